@@ -1,0 +1,15 @@
+# Warnings and the sanitizer switch shared by every target of the tree.
+
+set(LUMISPAN_SANITIZE "" CACHE STRING "Sanitizers for every compile and link: '', 'address,undefined' or 'thread'")
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+endif()
+
+if(LUMISPAN_SANITIZE)
+  add_compile_options(-fsanitize=${LUMISPAN_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${LUMISPAN_SANITIZE})
+  if(LUMISPAN_SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
+endif()

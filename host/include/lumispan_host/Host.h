@@ -1,0 +1,71 @@
+// The stand-in host: what the effect reaches through PF_InData and the basic suite.
+//
+// One Host is current per process at a time (the suites are plain C function pointers, so they
+// find their host through Host::Current()). A test makes one Host, drives the effect through
+// in-process calls or through the loaded module, and ends by asking Problems(): leaked handles,
+// unbalanced locks and unreleased suites.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "AE_Effect.h"
+#include "AE_EffectSuites.h"
+#include "AE_GeneralPlug.h"
+#include "SPBasic.h"
+#include "lumispan_host/HandleTable.h"
+#include "lumispan_host/SuiteRegistry.h"
+
+namespace lumispan::host {
+
+// What the host's AEGP utility suite was asked for.
+struct AegpUtilityState {
+    AEGP_PluginID nextPluginId = 0x4C53;  // ids handed out by AEGP_RegisterWithAEGP
+    A_Err registerError = A_Err_NONE;     // injected result of AEGP_RegisterWithAEGP
+    std::vector<std::string> registeredNames;
+    std::vector<AEGP_PluginID> registeredIds;
+};
+
+class Host {
+public:
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The host whose suites are being called; aborts when none exists.
+    static Host& Current();
+
+    HandleTable& Handles() { return mHandles; }
+    SuiteRegistry& Suites() { return mSuites; }
+    SPBasicSuite* BasicSuite() { return &mBasicSuite; }
+    PF_UtilCallbacks* Utils() { return &mUtils; }
+    AegpUtilityState& AegpUtility() { return mAegpUtility; }
+
+    // The host application the effect is told it runs in ('FXTC' by default, 'PrMr' for Premiere).
+    A_long applId = PF_APPL_ID_AFTER_EFFECTS;
+
+    // An input record as the host fills it for any command: callbacks, basic suite, application
+    // id, 30 fps time base. Commands fill in what they add (global and sequence data, sizes...).
+    PF_InData MakeInData();
+
+    // Leaked handles, unbalanced locks, unreleased suites. Empty when everything balances.
+    std::vector<std::string> Problems() const;
+
+private:
+    void RegisterCoreSuites();
+
+    HandleTable mHandles;
+    SuiteRegistry mSuites;
+    SPBasicSuite mBasicSuite{};
+    PF_UtilCallbacks mUtils{};
+    AegpUtilityState mAegpUtility;
+
+    PF_HandleSuite1 mHandleSuite{};
+    PF_ANSICallbacksSuite1 mAnsiSuite{};
+    AEGP_UtilitySuite5 mUtilitySuite{};
+};
+
+}  // namespace lumispan::host

@@ -1,0 +1,174 @@
+#include "lumispan_host/HandleTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+namespace lumispan::host {
+
+HandleTable::~HandleTable() { Clear(); }
+
+HandleTable::Block* HandleTable::Find(PF_Handle h) {
+    auto it = mBlocks.find(h);
+    return it == mBlocks.end() ? nullptr : it->second;
+}
+
+const HandleTable::Block* HandleTable::Find(PF_Handle h) const {
+    auto it = mBlocks.find(h);
+    return it == mBlocks.end() ? nullptr : it->second;
+}
+
+PF_Handle HandleTable::New(std::uint64_t size) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mFailCount > 0) {
+        if (mFailSkip > 0) {
+            --mFailSkip;
+        } else {
+            --mFailCount;
+            return nullptr;
+        }
+    }
+    auto* block = new Block;
+    // Fresh handles hold garbage on a real host; a fixed pattern keeps runs repeatable while
+    // still catching code that relies on zeroed memory.
+    block->bytes.assign(static_cast<std::size_t>(size) + 16, 0xCD);
+    block->data = block->bytes.data();
+    auto h = reinterpret_cast<PF_Handle>(&block->data);
+    mBlocks[h] = block;
+    ++mTotal;
+    return h;
+}
+
+void* HandleTable::Lock(PF_Handle h) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    Block* b = Find(h);
+    if (b == nullptr) {
+        return nullptr;
+    }
+    // A failed lock still counts: the caller unlocks it like any other.
+    ++b->locks;
+    return b->failLocks ? nullptr : b->data;
+}
+
+void HandleTable::Unlock(PF_Handle h) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    Block* b = Find(h);
+    if (b == nullptr || b->locks == 0) {
+        ++mExtraUnlocks;
+        return;
+    }
+    --b->locks;
+}
+
+void HandleTable::Dispose(PF_Handle h) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    auto it = mBlocks.find(h);
+    if (it != mBlocks.end()) {
+        delete it->second;
+        mBlocks.erase(it);
+    }
+}
+
+std::uint64_t HandleTable::Size(PF_Handle h) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    const Block* b = Find(h);
+    return b == nullptr ? 0 : b->bytes.size() - 16;
+}
+
+PF_Err HandleTable::Resize(std::uint64_t newSize, PF_Handle* hP) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    Block* b = hP == nullptr ? nullptr : Find(*hP);
+    if (b == nullptr) {
+        return PF_Err_INTERNAL_STRUCT_DAMAGED;
+    }
+    if (mFailCount > 0) {
+        if (mFailSkip > 0) {
+            --mFailSkip;
+        } else {
+            --mFailCount;
+            return PF_Err_OUT_OF_MEMORY;
+        }
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(newSize) + 16, 0xCD);
+    std::memcpy(bytes.data(), b->bytes.data(), std::min(bytes.size(), b->bytes.size()) - 16);
+    b->bytes.swap(bytes);
+    b->data = b->bytes.data();
+    return PF_Err_NONE;
+}
+
+void HandleTable::FailAllocations(int count, int skip) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFailCount = count;
+    mFailSkip = skip;
+}
+
+void HandleTable::FailLocksOf(PF_Handle h, bool fail) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (Block* b = Find(h)) {
+        b->failLocks = fail;
+    }
+}
+
+bool HandleTable::IsLive(PF_Handle h) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return Find(h) != nullptr;
+}
+
+int HandleTable::LockCount(PF_Handle h) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    const Block* b = Find(h);
+    return b == nullptr ? 0 : b->locks;
+}
+
+std::size_t HandleTable::LiveCount() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mBlocks.size();
+}
+
+std::size_t HandleTable::TotalAllocated() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mTotal;
+}
+
+std::vector<std::string> HandleTable::Problems() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<std::string> problems;
+    for (const auto& [h, b] : mBlocks) {
+        std::ostringstream line;
+        line << "handle " << static_cast<const void*>(h) << " of " << (b->bytes.size() - 16) << " bytes leaked";
+        if (b->locks != 0) {
+            line << " with " << b->locks << " lock(s) held";
+        }
+        problems.push_back(line.str());
+    }
+    if (mExtraUnlocks != 0) {
+        problems.push_back(std::to_string(mExtraUnlocks) + " unlock(s) of a handle that was not locked");
+    }
+    return problems;
+}
+
+std::vector<std::string> HandleTable::UnbalancedLocks() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<std::string> problems;
+    for (const auto& [h, b] : mBlocks) {
+        if (b->locks != 0) {
+            problems.push_back("handle " + std::to_string(reinterpret_cast<std::uintptr_t>(h)) + " holds " +
+                               std::to_string(b->locks) + " lock(s)");
+        }
+    }
+    if (mExtraUnlocks != 0) {
+        problems.push_back(std::to_string(mExtraUnlocks) + " unlock(s) of a handle that was not locked");
+    }
+    return problems;
+}
+
+void HandleTable::Clear() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (auto& [h, b] : mBlocks) {
+        delete b;
+    }
+    mBlocks.clear();
+    mExtraUnlocks = 0;
+}
+
+}  // namespace lumispan::host
