@@ -1,15 +1,15 @@
 // The platform-neutral half of the OpenGL layer.
 #include "GL_base.h"
 
-#include <cstdio>
-#include <iostream>
-#include <utility>
-
 #include <glbinding/Binding.h>
 #include <glbinding/ContextInfo.h>
 #include <glbinding/Meta.h>
 #include <glbinding/Version.h>
 #include <glbinding/gl/gl.h>
+
+#include <cstdio>
+#include <iostream>
+#include <utility>
 #ifndef _WIN32
 #include <glbinding/callbacks.h>
 #endif
@@ -24,7 +24,7 @@ std::mutex AESDK_OpenGL_EffectCommonData::mGLMutex;
 
 namespace {
 
-constexpr GLsizei kInfoLogSize = 4096;  // shader and program logs are read into this, terminator included
+constexpr GLsizei kInfoLogSize = 4096;          // shader and program logs are read into this, terminator included
 constexpr std::size_t kMaxMessageLength = 255;  // the host's message buffer holds 256 bytes with the terminator
 
 // Four vertices (x, y, z, u, v) at the corners of the buffer, in pixels; the buffer stays bound.
@@ -54,7 +54,8 @@ void DefineColorTexture(GLuint& texture, unsigned short width, unsigned short he
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(GL_CLAMP_TO_EDGE));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(GL_CLAMP_TO_EDGE));
     std::lock_guard<std::mutex> lock(AESDK_OpenGL_EffectCommonData::mGLMutex);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GL_RGBA32F), width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GL_RGBA32F), width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
 }
 
 // One shader or program object, deleted when the scope is left without release(): a failed

@@ -5,13 +5,13 @@
 // code: GL_base_mac.mm (macOS; here over the AppKit/CGL stand-in) and GL_base_win.cpp (Windows).
 #pragma once
 
+#include <glbinding/gl/types.h>
+
 #include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glbinding/gl/types.h>
 
 #include "AE_Effect.h"
 
@@ -80,8 +80,8 @@ struct AESDK_OpenGL_EffectCommonData {
     HGLRC mHGLRC = nullptr;
     std::string mWindowClassName;
 #else
-    CGLContextObj mCGLContext = nullptr;      // the CGL object of mNSContext, not owned separately
-    NSOpenGLContext* mNSContext = nullptr;    // owned: one reference, released by the destructor
+    CGLContextObj mCGLContext = nullptr;    // the CGL object of mNSContext, not owned separately
+    NSOpenGLContext* mNSContext = nullptr;  // owned: one reference, released by the destructor
 #endif
 
     // Held around every OpenGL call that defines or fills a texture or reads pixels back, one
@@ -108,7 +108,7 @@ struct AESDK_OpenGL_EffectRenderData : AESDK_OpenGL_EffectCommonData {
     gl::GLuint mRenderTexture = 0;  // target of the gradient pass
     gl::GLuint mOutputTexture = 0;  // target of the output pass, read back into the host's buffer
     gl::GLuint mQuadVAO = 0;
-    gl::GLuint mQuadVBO = 0;        // 80 bytes: (x, y, z, u, v) at the four corners of the buffer
+    gl::GLuint mQuadVBO = 0;  // 80 bytes: (x, y, z, u, v) at the four corners of the buffer
     gl::GLuint mSpareVAO = 0;
     gl::GLuint mSpareVBO = 0;
 };

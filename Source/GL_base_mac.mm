@@ -37,6 +37,8 @@ private:
 // CGL object goes to out.
 NSOpenGLContext* createNSContext(NSOpenGLContext* share, CGLContextObj& out) {
     ScopedAutoreleasePool pool;
+    // One attribute per line, with its value.
+    // clang-format off
     const NSOpenGLPixelFormatAttribute attributes[] = {
         NSOpenGLPFAClosestPolicy,
         NSOpenGLPFANoRecovery,
@@ -46,6 +48,7 @@ NSOpenGLContext* createNSContext(NSOpenGLContext* share, CGLContextObj& out) {
         NSOpenGLPFADepthSize, 0,
         NSOpenGLPFAOpenGLProfile, NSOpenGLProfileVersion3_2Core,
         0};
+    // clang-format on
     NSOpenGLPixelFormat* format = [[NSOpenGLPixelFormat alloc] initWithAttributes:attributes];
     NSOpenGLContext* context = [[NSOpenGLContext alloc] initWithFormat:format shareContext:share];
     out = [context CGLContextObj];

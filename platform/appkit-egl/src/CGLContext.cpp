@@ -2,13 +2,13 @@
 // surfaceless platform: no window system, no config, no default framebuffer.
 #include "CGLContext.h"
 
-#include "appkit_egl/Record.h"
-
 #include <EGL/eglext.h>
 
 #include <cstdio>
 #include <mutex>
 #include <utility>
+
+#include "appkit_egl/Record.h"
 
 namespace appkit_egl {
 namespace {
@@ -60,15 +60,18 @@ CGLContextObj CreateContext(const ContextRequest& request, CGLContextObj share) 
     }
     std::vector<EGLint> attributes;
     if (request.mCoreProfile32) {
-        attributes = {EGL_CONTEXT_MAJOR_VERSION, 3,
-                      EGL_CONTEXT_MINOR_VERSION, 2,
-                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                      EGL_CONTEXT_OPENGL_FORWARD_COMPATIBLE, EGL_TRUE};
+        attributes = {EGL_CONTEXT_MAJOR_VERSION,
+                      3,
+                      EGL_CONTEXT_MINOR_VERSION,
+                      2,
+                      EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                      EGL_CONTEXT_OPENGL_FORWARD_COMPATIBLE,
+                      EGL_TRUE};
     }
     attributes.push_back(EGL_NONE);
     const EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR,
-                                                share != nullptr ? share->mContext : EGL_NO_CONTEXT,
-                                                attributes.data());
+                                                share != nullptr ? share->mContext : EGL_NO_CONTEXT, attributes.data());
     if (context == EGL_NO_CONTEXT) {
         std::fprintf(stderr, "appkit-egl: eglCreateContext failed (0x%x)\n", eglGetError());
         return nullptr;

@@ -3,9 +3,8 @@
 // (as EGL itself defers destroying a current context).
 #pragma once
 
-#include <OpenGL/OpenGL.h>
-
 #include <EGL/egl.h>
+#include <OpenGL/OpenGL.h>
 
 #include <atomic>
 #include <cstdint>
@@ -15,8 +14,8 @@ struct _CGLContextObject {
     explicit _CGLContextObject(EGLContext context) : mContext(context) {}
 
     EGLContext mContext;
-    std::atomic<int> mRefs{1};            // the creator's reference, plus one per thread it is current on
-    std::atomic<void*> mOwner{nullptr};   // the NSOpenGLContext made around it, cleared when that goes
+    std::atomic<int> mRefs{1};           // the creator's reference, plus one per thread it is current on
+    std::atomic<void*> mOwner{nullptr};  // the NSOpenGLContext made around it, cleared when that goes
 };
 
 namespace appkit_egl {

@@ -2,6 +2,10 @@
 // it (its context current, as during a render), and a log of the OpenGL functions called.
 #pragma once
 
+#include <glbinding/AbstractFunction.h>
+#include <glbinding/FunctionCall.h>
+#include <glbinding/callbacks.h>
+#include <glbinding/gl/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glbinding/AbstractFunction.h>
-#include <glbinding/FunctionCall.h>
-#include <glbinding/callbacks.h>
-#include <glbinding/gl/gl.h>
 
 #include "GL_base.h"
 #include "HostFixture.h"

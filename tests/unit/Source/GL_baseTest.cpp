@@ -1,3 +1,6 @@
+#include <glbinding/ContextInfo.h>
+#include <glbinding/Meta.h>
+#include <glbinding/Version.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,10 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <glbinding/ContextInfo.h>
-#include <glbinding/Meta.h>
-#include <glbinding/Version.h>
 
 #include "GLTestSupport.h"
 #include "Shaders.h"
@@ -131,8 +130,10 @@ TEST_F(GLTest, InitResourcesBuildsTheBufferSizedResources) {
         EXPECT_EQ(TexLevelParameter(texture, GL_TEXTURE_WIDTH), 40);
         EXPECT_EQ(TexLevelParameter(texture, GL_TEXTURE_HEIGHT), 30);
         EXPECT_EQ(TexLevelParameter(texture, GL_TEXTURE_INTERNAL_FORMAT), static_cast<GLint>(GL_RGBA32F));
-        for (const auto& p : {std::make_pair(GL_TEXTURE_MAG_FILTER, GL_LINEAR), std::make_pair(GL_TEXTURE_MIN_FILTER, GL_LINEAR),
-                              std::make_pair(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE), std::make_pair(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE)}) {
+        for (const auto& p :
+             {std::make_pair(GL_TEXTURE_MAG_FILTER, GL_LINEAR), std::make_pair(GL_TEXTURE_MIN_FILTER, GL_LINEAR),
+              std::make_pair(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE),
+              std::make_pair(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE)}) {
             GLint value = 0;
             glGetTexParameteriv(GL_TEXTURE_2D, p.first, &value);
             EXPECT_EQ(value, static_cast<GLint>(p.second));
@@ -147,11 +148,11 @@ TEST_F(GLTest, InitResourcesBuildsTheBufferSizedResources) {
 }
 
 TEST_F(GLTest, InitResourcesRebuildsOnlyForANewSize) {
-    const std::vector<std::string> rebuilt = {
-        "glDeleteFramebuffers", "glDeleteRenderbuffers", "glDeleteRenderbuffers", "glDeleteTextures",
-        "glDeleteTextures",     "glDeleteBuffers",       "glDeleteVertexArrays",  "glGenVertexArrays",
-        "glGenBuffers",         "glGenFramebuffers",     "glGenRenderbuffers",    "glGenRenderbuffers",
-        "glGenTextures",        "glGenTextures"};
+    const std::vector<std::string> rebuilt = {"glDeleteFramebuffers", "glDeleteRenderbuffers", "glDeleteRenderbuffers",
+                                              "glDeleteTextures",     "glDeleteTextures",      "glDeleteBuffers",
+                                              "glDeleteVertexArrays", "glGenVertexArrays",     "glGenBuffers",
+                                              "glGenFramebuffers",    "glGenRenderbuffers",    "glGenRenderbuffers",
+                                              "glGenTextures",        "glGenTextures"};
     const struct {
         const char* name;
         unsigned short width, height;
@@ -209,12 +210,12 @@ TEST_F(GLTest, ABrokenShaderShowsItsLogAndThrowsShaderError) {
         std::string expectedLog;
         const char* mentions;
     } cases[] = {
-        {"vertex does not compile", manyErrors.c_str(), gTexFragStr,
-         CompileLog(GL_VERTEX_SHADER, manyErrors.c_str()), "vertex_only_undeclared_0"},
+        {"vertex does not compile", manyErrors.c_str(), gTexFragStr, CompileLog(GL_VERTEX_SHADER, manyErrors.c_str()),
+         "vertex_only_undeclared_0"},
         {"fragment does not compile", gPosUVVertStr, kFragmentOnlyError,
          CompileLog(GL_FRAGMENT_SHADER, kFragmentOnlyError), "fragment_only_undeclared"},
-        {"program does not link", gPosUVVertStr, kFragmentWithoutMain,
-         LinkLog(gPosUVVertStr, kFragmentWithoutMain), "main"},
+        {"program does not link", gPosUVVertStr, kFragmentWithoutMain, LinkLog(gPosUVVertStr, kFragmentWithoutMain),
+         "main"},
     };
     ASSERT_GT(cases[0].expectedLog.size(), 255u);  // the first case shows the cut
     for (const auto& c : cases) {
@@ -282,7 +283,8 @@ TEST_F(GLTest, FramebufferStatusTexts) {
         {"colour texture attached",
          [&] {
              glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mRenderData->mRenderTexture, 0);
+             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mRenderData->mRenderTexture,
+                                    0);
          },
          "OK"},
         {"texture without an image attached",
@@ -297,8 +299,8 @@ TEST_F(GLTest, FramebufferStatusTexts) {
              glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
          },
          "Framebuffer incomplete, missing attachment!"},
-        {"default framebuffer of a context that has none (undefined)",
-         [&] { glBindFramebuffer(GL_FRAMEBUFFER, 0); }, "Unknown error!"},
+        {"default framebuffer of a context that has none (undefined)", [&] { glBindFramebuffer(GL_FRAMEBUFFER, 0); },
+         "Unknown error!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,7 +369,8 @@ TEST_F(GLTest, DestructorDeletesEveryObjectInItsOwnContext) {
     AESDK_OpenGL_InitResources(&in_data, &out_data, *mRenderData, 8, 8, true);
     const AESDK_OpenGL_EffectRenderData& rd = *mRenderData;
     const std::vector<GLuint> textures = {rd.mRenderTexture, rd.mOutputTexture};
-    const std::vector<GLuint> programs = {rd.mGradientProgram, rd.mTextureProgram, rd.mTextureAAProgram, rd.mOutputProgram};
+    const std::vector<GLuint> programs = {rd.mGradientProgram, rd.mTextureProgram, rd.mTextureAAProgram,
+                                          rd.mOutputProgram};
     const std::vector<GLuint> buffers = {rd.mQuadVBO, rd.mSpareVBO};
     mRoot->SetPluginContext();  // the destructor has to come back to its own context
 

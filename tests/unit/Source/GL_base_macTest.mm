@@ -201,8 +201,8 @@ TEST_F(GLTest, SwitchingAwayFlushesUnlessTheDrawFramebufferIsIncomplete) {
         long flushes;
     } cases[] = {
         {"default framebuffer", [] { glBindFramebuffer(GL_FRAMEBUFFER, 0); }, 1},
-        {"complete framebuffer",
-         [&] { AESDK_OpenGL_MakeReadyToRender(*mRenderData, mRenderData->mRenderTexture, 0); }, 1},
+        {"complete framebuffer", [&] { AESDK_OpenGL_MakeReadyToRender(*mRenderData, mRenderData->mRenderTexture, 0); },
+         1},
         {"incomplete framebuffer", [&] { glBindFramebuffer(GL_FRAMEBUFFER, incomplete); }, 0},
     };
     for (const auto& c : cases) {

@@ -23,7 +23,8 @@ TEST_F(GLTest, ProgramsLinkWithTheUniformsThePassesSet) {
         GLuint program;
         std::vector<const char*> uniforms;
     } programs[] = {
-        {"gradient", mRenderData->mGradientProgram,
+        {"gradient",
+         mRenderData->mGradientProgram,
          {"ModelviewProjection", "multiplier16bit", "screenSize", "gradientOffset", "gradientScale", "gradientLoop",
           "gradientScattering", "gradientScatteringSeed", "opacityOffset", "opacityScale", "opacityLoop",
           "gradientType", "sourceTexture", "gradientTexture", "opacityRampTexture", "start", "end", "colorMode",

@@ -41,8 +41,11 @@ TEST(AppKitEGL, PixelFormatHonoursTheAttributeList) {
         bool made;
         bool core;
     } cases[] = {
-        {"the plug-in's list", {74, 72, 11, 0, 8, 24, 13, 0, 12, 0, 99, 0x3200, 0},
-         {74, 72, 11, 0, 8, 24, 13, 0, 12, 0, 99, 0x3200, 0}, true, true},
+        {"the plug-in's list",
+         {74, 72, 11, 0, 8, 24, 13, 0, 12, 0, 99, 0x3200, 0},
+         {74, 72, 11, 0, 8, 24, 13, 0, 12, 0, 99, 0x3200, 0},
+         true,
+         true},
         {"no profile: a legacy context", {NSOpenGLPFAColorSize, 24, 0}, {8, 24, 0}, true, false},
         {"an attribute it does not know", {NSOpenGLPFAColorSize, 24, 5, 0}, {8, 24, 5}, false, false},
         {"a profile it does not know", {NSOpenGLPFAOpenGLProfile, 0x1000, 0}, {99, 0x1000}, false, false},
