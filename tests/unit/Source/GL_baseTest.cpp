@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <glbinding/ContextInfo.h>
 #include <glbinding/Meta.h>
 #include <glbinding/Version.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -501,4 +504,20 @@ TEST(ReadShaderFile, ReadsAWholeTextFileAndEchoesIt) {
         delete[] text;
         std::remove(path.c_str());
     }
+}
+
+// A path that opens but has no size (here a pipe) would otherwise be read with a size of -1.
+TEST(ReadShaderFile, SomethingWithoutASizeReadsAsNothing) {
+    const std::string path = ::testing::TempDir() + "/lumispan_read_shader_pipe";
+    ::unlink(path.c_str());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const int bothEnds = ::open(path.c_str(), O_RDWR | O_NONBLOCK);  // so that opening it to read does not wait
+    ASSERT_GE(bothEnds, 0);
+    ::testing::internal::CaptureStdout();
+    char* text = ReadShaderFile(path);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(text, nullptr);
+    delete[] text;
+    ::close(bothEnds);
+    ::unlink(path.c_str());
 }
