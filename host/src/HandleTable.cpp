@@ -18,8 +18,18 @@ const HandleTable::Block* HandleTable::Find(PF_Handle h) const {
     return it == mBlocks.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// Larger requests than any test can need are refused, as a host refuses what it cannot give.
+constexpr std::uint64_t kLargestHandle = std::uint64_t{1} << 32;
+
+}  // namespace
+
 PF_Handle HandleTable::New(std::uint64_t size) {
     std::lock_guard<std::mutex> lock(mMutex);
+    if (size > kLargestHandle) {
+        return nullptr;
+    }
     if (mFailCount > 0) {
         if (mFailSkip > 0) {
             --mFailSkip;
@@ -80,6 +90,9 @@ PF_Err HandleTable::Resize(std::uint64_t newSize, PF_Handle* hP) {
     Block* b = hP == nullptr ? nullptr : Find(*hP);
     if (b == nullptr) {
         return PF_Err_INTERNAL_STRUCT_DAMAGED;
+    }
+    if (newSize > kLargestHandle) {
+        return PF_Err_OUT_OF_MEMORY;
     }
     if (mFailCount > 0) {
         if (mFailSkip > 0) {
