@@ -33,6 +33,10 @@ PF_Handle HandleTable::New(std::uint64_t size) {
     // still catching code that relies on zeroed memory.
     block->bytes.assign(static_cast<std::size_t>(size) + 16, 0xCD);
     block->data = block->bytes.data();
+    if (mFailLocksOfNext > 0) {
+        --mFailLocksOfNext;
+        block->failLocks = true;
+    }
     auto h = reinterpret_cast<PF_Handle>(&block->data);
     mBlocks[h] = block;
     ++mTotal;
@@ -107,6 +111,20 @@ void HandleTable::FailLocksOf(PF_Handle h, bool fail) {
     if (Block* b = Find(h)) {
         b->failLocks = fail;
     }
+}
+
+void HandleTable::FailLocksOfNext(int count) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFailLocksOfNext = count;
+}
+
+std::vector<unsigned char> HandleTable::Bytes(PF_Handle h) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    const Block* b = Find(h);
+    if (b == nullptr) {
+        return {};
+    }
+    return std::vector<unsigned char>(b->bytes.begin(), b->bytes.end() - 16);
 }
 
 bool HandleTable::IsLive(PF_Handle h) const {
