@@ -67,10 +67,12 @@ void HandleTable::Unlock(PF_Handle h) {
 void HandleTable::Dispose(PF_Handle h) {
     std::lock_guard<std::mutex> lock(mMutex);
     auto it = mBlocks.find(h);
-    if (it != mBlocks.end()) {
-        delete it->second;
-        mBlocks.erase(it);
+    if (it == mBlocks.end()) {
+        ++mUnknownDisposals;  // disposed twice, or never made here
+        return;
     }
+    delete it->second;
+    mBlocks.erase(it);
 }
 
 std::uint64_t HandleTable::Size(PF_Handle h) const {
@@ -162,6 +164,9 @@ std::vector<std::string> HandleTable::Problems() const {
     if (mExtraUnlocks != 0) {
         problems.push_back(std::to_string(mExtraUnlocks) + " unlock(s) of a handle that was not locked");
     }
+    if (mUnknownDisposals != 0) {
+        problems.push_back(std::to_string(mUnknownDisposals) + " disposal(s) of a handle that was not live");
+    }
     return problems;
 }
 
@@ -187,6 +192,7 @@ void HandleTable::Clear() {
     }
     mBlocks.clear();
     mExtraUnlocks = 0;
+    mUnknownDisposals = 0;
 }
 
 }  // namespace lumispan::host

@@ -45,6 +45,7 @@ Instance* Instance::FromEffectRef(PF_ProgPtr effect_ref) {
 PF_InData Instance::MakeInData() const {
     PF_InData in = mModule.MakeInData();
     in.effect_ref = EffectRef();
+    in.current_time = mCurrentTime;
     in.sequence_data = mSequenceData;
     in.num_params = static_cast<A_long>(mParams.size());
     in.width = mLayer.Width();

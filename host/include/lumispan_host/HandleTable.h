@@ -42,8 +42,8 @@ public:
     int LockCount(PF_Handle h) const;
     std::size_t LiveCount() const;
     std::size_t TotalAllocated() const;
-    // One line per leaked handle (with any lock it still holds) and per unlock of an unlocked
-    // handle; empty when all is balanced.
+    // One line per leaked handle (with any lock it still holds), per unlock of an unlocked handle
+    // and per disposal of a handle that is not live; empty when all is balanced.
     std::vector<std::string> Problems() const;
     // Live handles whose locks and unlocks do not match; the host may still own them.
     std::vector<std::string> UnbalancedLocks() const;
@@ -65,6 +65,7 @@ private:
     // The handle itself is the address of the Block's `data` member.
     std::map<PF_Handle, Block*> mBlocks;
     int mExtraUnlocks = 0;
+    int mUnknownDisposals = 0;
     int mFailCount = 0;
     int mFailSkip = 0;
     int mFailLocksOfNext = 0;

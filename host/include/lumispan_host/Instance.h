@@ -38,6 +38,8 @@ public:
     static Instance* FromEffectRef(PF_ProgPtr effect_ref);
 
     InputLayer& Layer() { return mLayer; }
+    // The time of the frame the commands are about, in the host's time scale.
+    void SetCurrentTime(A_long time) { mCurrentTime = time; }
 
     // The input record of a command to this instance: the module's, with this instance's
     // effect_ref, sequence data, parameter count and layer size.
@@ -90,6 +92,7 @@ private:
     std::vector<PF_ParamDef*> mParamPointers;
     PF_LayerDef mOutput{};
     PF_OutData mLastOut{};
+    A_long mCurrentTime = 0;
 
     PF_Handle mSequenceData = nullptr;
     std::vector<unsigned char> mLastFlattened;
