@@ -43,6 +43,10 @@ PF_Handle HandleTable::New(std::uint64_t size) {
     // still catching code that relies on zeroed memory.
     block->bytes.assign(static_cast<std::size_t>(size) + 16, 0xCD);
     block->data = block->bytes.data();
+    if (mFailLocksOfNext > 0) {
+        --mFailLocksOfNext;
+        block->failLocks = true;
+    }
     auto h = reinterpret_cast<PF_Handle>(&block->data);
     mBlocks[h] = block;
     ++mTotal;
@@ -73,10 +77,12 @@ void HandleTable::Unlock(PF_Handle h) {
 void HandleTable::Dispose(PF_Handle h) {
     std::lock_guard<std::mutex> lock(mMutex);
     auto it = mBlocks.find(h);
-    if (it != mBlocks.end()) {
-        delete it->second;
-        mBlocks.erase(it);
+    if (it == mBlocks.end()) {
+        ++mUnknownDisposals;  // disposed twice, or never made here
+        return;
     }
+    delete it->second;
+    mBlocks.erase(it);
 }
 
 std::uint64_t HandleTable::Size(PF_Handle h) const {
@@ -122,6 +128,20 @@ void HandleTable::FailLocksOf(PF_Handle h, bool fail) {
     }
 }
 
+void HandleTable::FailLocksOfNext(int count) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFailLocksOfNext = count;
+}
+
+std::vector<unsigned char> HandleTable::Bytes(PF_Handle h) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    const Block* b = Find(h);
+    if (b == nullptr) {
+        return {};
+    }
+    return std::vector<unsigned char>(b->bytes.begin(), b->bytes.end() - 16);
+}
+
 bool HandleTable::IsLive(PF_Handle h) const {
     std::lock_guard<std::mutex> lock(mMutex);
     return Find(h) != nullptr;
@@ -157,6 +177,9 @@ std::vector<std::string> HandleTable::Problems() const {
     if (mExtraUnlocks != 0) {
         problems.push_back(std::to_string(mExtraUnlocks) + " unlock(s) of a handle that was not locked");
     }
+    if (mUnknownDisposals != 0) {
+        problems.push_back(std::to_string(mUnknownDisposals) + " disposal(s) of a handle that was not live");
+    }
     return problems;
 }
 
@@ -182,6 +205,7 @@ void HandleTable::Clear() {
     }
     mBlocks.clear();
     mExtraUnlocks = 0;
+    mUnknownDisposals = 0;
 }
 
 }  // namespace lumispan::host
