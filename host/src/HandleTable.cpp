@@ -41,7 +41,8 @@ PF_Handle HandleTable::New(std::uint64_t size) {
     auto* block = new Block;
     // Fresh handles hold garbage on a real host; a fixed pattern keeps runs repeatable while
     // still catching code that relies on zeroed memory.
-    block->bytes.assign(static_cast<std::size_t>(size) + 16, 0xCD);
+    block->bytes.assign(static_cast<std::size_t>(size == 0 ? 1 : size), 0xCD);
+    block->size = size;
     block->data = block->bytes.data();
     if (mFailLocksOfNext > 0) {
         --mFailLocksOfNext;
@@ -88,7 +89,7 @@ void HandleTable::Dispose(PF_Handle h) {
 std::uint64_t HandleTable::Size(PF_Handle h) const {
     std::lock_guard<std::mutex> lock(mMutex);
     const Block* b = Find(h);
-    return b == nullptr ? 0 : b->bytes.size() - 16;
+    return b == nullptr ? 0 : b->size;
 }
 
 PF_Err HandleTable::Resize(std::uint64_t newSize, PF_Handle* hP) {
@@ -108,8 +109,9 @@ PF_Err HandleTable::Resize(std::uint64_t newSize, PF_Handle* hP) {
             return PF_Err_OUT_OF_MEMORY;
         }
     }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(newSize) + 16, 0xCD);
-    std::memcpy(bytes.data(), b->bytes.data(), std::min(bytes.size(), b->bytes.size()) - 16);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(newSize == 0 ? 1 : newSize), 0xCD);
+    std::memcpy(bytes.data(), b->bytes.data(), static_cast<std::size_t>(std::min(newSize, b->size)));
+    b->size = newSize;
     b->bytes.swap(bytes);
     b->data = b->bytes.data();
     return PF_Err_NONE;
@@ -139,7 +141,7 @@ std::vector<unsigned char> HandleTable::Bytes(PF_Handle h) const {
     if (b == nullptr) {
         return {};
     }
-    return std::vector<unsigned char>(b->bytes.begin(), b->bytes.end() - 16);
+    return std::vector<unsigned char>(b->bytes.begin(), b->bytes.begin() + static_cast<std::ptrdiff_t>(b->size));
 }
 
 bool HandleTable::IsLive(PF_Handle h) const {
@@ -168,7 +170,7 @@ std::vector<std::string> HandleTable::Problems() const {
     std::vector<std::string> problems;
     for (const auto& [h, b] : mBlocks) {
         std::ostringstream line;
-        line << "handle " << static_cast<const void*>(h) << " of " << (b->bytes.size() - 16) << " bytes leaked";
+        line << "handle " << static_cast<const void*>(h) << " of " << b->size << " bytes leaked";
         if (b->locks != 0) {
             line << " with " << b->locks << " lock(s) held";
         }

@@ -52,7 +52,10 @@ public:
 
 private:
     struct Block {
+        // Exactly the size asked for (one byte for an empty handle, so its pointer is real), so
+        // AddressSanitizer sees the first byte written past the end.
         std::vector<unsigned char> bytes;
+        std::uint64_t size = 0;
         void* data = nullptr;  // what the handle points at
         int locks = 0;
         bool failLocks = false;
