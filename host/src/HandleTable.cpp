@@ -18,8 +18,18 @@ const HandleTable::Block* HandleTable::Find(PF_Handle h) const {
     return it == mBlocks.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// Larger requests than any test can need are refused, as a host refuses what it cannot give.
+constexpr std::uint64_t kLargestHandle = std::uint64_t{1} << 32;
+
+}  // namespace
+
 PF_Handle HandleTable::New(std::uint64_t size) {
     std::lock_guard<std::mutex> lock(mMutex);
+    if (size > kLargestHandle) {
+        return nullptr;
+    }
     if (mFailCount > 0) {
         if (mFailSkip > 0) {
             --mFailSkip;
@@ -31,8 +41,13 @@ PF_Handle HandleTable::New(std::uint64_t size) {
     auto* block = new Block;
     // Fresh handles hold garbage on a real host; a fixed pattern keeps runs repeatable while
     // still catching code that relies on zeroed memory.
-    block->bytes.assign(static_cast<std::size_t>(size) + 16, 0xCD);
+    block->bytes.assign(static_cast<std::size_t>(size == 0 ? 1 : size), 0xCD);
+    block->size = size;
     block->data = block->bytes.data();
+    if (mFailLocksOfNext > 0) {
+        --mFailLocksOfNext;
+        block->failLocks = true;
+    }
     auto h = reinterpret_cast<PF_Handle>(&block->data);
     mBlocks[h] = block;
     ++mTotal;
@@ -63,16 +78,18 @@ void HandleTable::Unlock(PF_Handle h) {
 void HandleTable::Dispose(PF_Handle h) {
     std::lock_guard<std::mutex> lock(mMutex);
     auto it = mBlocks.find(h);
-    if (it != mBlocks.end()) {
-        delete it->second;
-        mBlocks.erase(it);
+    if (it == mBlocks.end()) {
+        ++mUnknownDisposals;  // disposed twice, or never made here
+        return;
     }
+    delete it->second;
+    mBlocks.erase(it);
 }
 
 std::uint64_t HandleTable::Size(PF_Handle h) const {
     std::lock_guard<std::mutex> lock(mMutex);
     const Block* b = Find(h);
-    return b == nullptr ? 0 : b->bytes.size() - 16;
+    return b == nullptr ? 0 : b->size;
 }
 
 PF_Err HandleTable::Resize(std::uint64_t newSize, PF_Handle* hP) {
@@ -80,6 +97,9 @@ PF_Err HandleTable::Resize(std::uint64_t newSize, PF_Handle* hP) {
     Block* b = hP == nullptr ? nullptr : Find(*hP);
     if (b == nullptr) {
         return PF_Err_INTERNAL_STRUCT_DAMAGED;
+    }
+    if (newSize > kLargestHandle) {
+        return PF_Err_OUT_OF_MEMORY;
     }
     if (mFailCount > 0) {
         if (mFailSkip > 0) {
@@ -89,8 +109,9 @@ PF_Err HandleTable::Resize(std::uint64_t newSize, PF_Handle* hP) {
             return PF_Err_OUT_OF_MEMORY;
         }
     }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(newSize) + 16, 0xCD);
-    std::memcpy(bytes.data(), b->bytes.data(), std::min(bytes.size(), b->bytes.size()) - 16);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(newSize == 0 ? 1 : newSize), 0xCD);
+    std::memcpy(bytes.data(), b->bytes.data(), static_cast<std::size_t>(std::min(newSize, b->size)));
+    b->size = newSize;
     b->bytes.swap(bytes);
     b->data = b->bytes.data();
     return PF_Err_NONE;
@@ -107,6 +128,20 @@ void HandleTable::FailLocksOf(PF_Handle h, bool fail) {
     if (Block* b = Find(h)) {
         b->failLocks = fail;
     }
+}
+
+void HandleTable::FailLocksOfNext(int count) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFailLocksOfNext = count;
+}
+
+std::vector<unsigned char> HandleTable::Bytes(PF_Handle h) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    const Block* b = Find(h);
+    if (b == nullptr) {
+        return {};
+    }
+    return std::vector<unsigned char>(b->bytes.begin(), b->bytes.begin() + static_cast<std::ptrdiff_t>(b->size));
 }
 
 bool HandleTable::IsLive(PF_Handle h) const {
@@ -135,7 +170,7 @@ std::vector<std::string> HandleTable::Problems() const {
     std::vector<std::string> problems;
     for (const auto& [h, b] : mBlocks) {
         std::ostringstream line;
-        line << "handle " << static_cast<const void*>(h) << " of " << (b->bytes.size() - 16) << " bytes leaked";
+        line << "handle " << static_cast<const void*>(h) << " of " << b->size << " bytes leaked";
         if (b->locks != 0) {
             line << " with " << b->locks << " lock(s) held";
         }
@@ -143,6 +178,9 @@ std::vector<std::string> HandleTable::Problems() const {
     }
     if (mExtraUnlocks != 0) {
         problems.push_back(std::to_string(mExtraUnlocks) + " unlock(s) of a handle that was not locked");
+    }
+    if (mUnknownDisposals != 0) {
+        problems.push_back(std::to_string(mUnknownDisposals) + " disposal(s) of a handle that was not live");
     }
     return problems;
 }
@@ -169,6 +207,7 @@ void HandleTable::Clear() {
     }
     mBlocks.clear();
     mExtraUnlocks = 0;
+    mUnknownDisposals = 0;
 }
 
 }  // namespace lumispan::host

@@ -31,13 +31,19 @@ public:
     void FailAllocations(int count, int skip = 0);
     // Locks of this handle give no memory until cleared.
     void FailLocksOf(PF_Handle h, bool fail = true);
+    // The next `count` handles made give no memory when locked (the effect makes and locks a
+    // handle in one command, so a test can't name it in advance).
+    void FailLocksOfNext(int count);
+
+    // The handle's bytes as the host reads them, without a lock; empty for an unknown handle.
+    std::vector<unsigned char> Bytes(PF_Handle h) const;
 
     bool IsLive(PF_Handle h) const;
     int LockCount(PF_Handle h) const;
     std::size_t LiveCount() const;
     std::size_t TotalAllocated() const;
-    // One line per leaked handle (with any lock it still holds) and per unlock of an unlocked
-    // handle; empty when all is balanced.
+    // One line per leaked handle (with any lock it still holds), per unlock of an unlocked handle
+    // and per disposal of a handle that is not live; empty when all is balanced.
     std::vector<std::string> Problems() const;
     // Live handles whose locks and unlocks do not match; the host may still own them.
     std::vector<std::string> UnbalancedLocks() const;
@@ -46,7 +52,10 @@ public:
 
 private:
     struct Block {
+        // Exactly the size asked for (one byte for an empty handle, so its pointer is real), so
+        // AddressSanitizer sees the first byte written past the end.
         std::vector<unsigned char> bytes;
+        std::uint64_t size = 0;
         void* data = nullptr;  // what the handle points at
         int locks = 0;
         bool failLocks = false;
@@ -59,8 +68,10 @@ private:
     // The handle itself is the address of the Block's `data` member.
     std::map<PF_Handle, Block*> mBlocks;
     int mExtraUnlocks = 0;
+    int mUnknownDisposals = 0;
     int mFailCount = 0;
     int mFailSkip = 0;
+    int mFailLocksOfNext = 0;
     std::size_t mTotal = 0;
 };
 
