@@ -1,5 +1,7 @@
 #include "Gradient.h"
 
+#include "CountingNew.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -99,6 +101,21 @@ TEST(Gradient, GetValueAt) {
         // Without a type pointer the colour is the same.
         ExpectColor(o.g.GetValueAt(row.x, nullptr), row.color, row.what);
     }
+}
+
+TEST(Gradient, GetValueAtAllocatesNothing) {
+    OwnedGradient o({{0.0f, {Gradient::kSin, kBlack}}, {0.3f, {Gradient::kLinear, kRed}},
+                     {0.6f, {Gradient::kEdge, kBlue}}, {1.0f, {Gradient::kSin, kWhite}}});
+    const std::size_t before = AllocationsSoFar();
+    float sum = 0.0f;
+    for (int i = 0; i < 2048; ++i) {
+        Gradient::KeyType type;
+        sum += o.g.GetValueAt(static_cast<float>(i / 2047.0), &type).r;
+    }
+    EXPECT_EQ(AllocationsSoFar(), before);
+    EXPECT_GT(sum, 0.0f);
+    o.g.Keys()[0.5f] = Key{};
+    EXPECT_GT(AllocationsSoFar(), before) << "the counter sees the map's allocations";
 }
 
 std::vector<unsigned char> Bytes(std::initializer_list<std::uint32_t> words) {

@@ -1,5 +1,7 @@
 #include "Ramp.h"
 
+#include "CountingNew.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -111,6 +113,19 @@ TEST(Ramp, GetValueAt) {
         const float v = o.r.GetValueAt(row.x);
         EXPECT_NEAR(v, row.expected, 1e-6) << "interpolation " << row.interpolation << " at " << row.x;
         EXPECT_TRUE(v >= 0.0f && v <= 1.0f);
+    }
+}
+
+TEST(Ramp, GetValueAtAllocatesNothing) {
+    for (Ramp::InterpolationType interpolation : {Ramp::kSin, Ramp::kLine, Ramp::kStep, Ramp::kBezier}) {
+        OwnedRamp o({{0.0f, 0.0f}, {0.2f, 0.9f}, {0.5f, 0.3f}, {1.0f, 1.0f}}, interpolation);
+        const std::size_t before = AllocationsSoFar();
+        float sum = 0.0f;
+        for (int i = 0; i < 2048; ++i) {
+            sum += o.r.GetValueAt(static_cast<float>(i / 2047.0));
+        }
+        EXPECT_EQ(AllocationsSoFar(), before) << "interpolation " << interpolation;
+        EXPECT_GT(sum, 0.0f);
     }
 }
 
