@@ -13,3 +13,14 @@ if(LUMISPAN_SANITIZE)
     add_compile_options(-fno-sanitize-recover=undefined)
   endif()
 endif()
+
+# The libFuzzer build: every library a fuzz target links is instrumented for coverage and
+# sanitized; the targets themselves add -fsanitize=fuzzer at link time (tests/fuzz).
+if(LUMISPAN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "LUMISPAN_FUZZ needs clang (libFuzzer)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

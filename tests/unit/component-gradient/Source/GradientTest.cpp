@@ -1,0 +1,223 @@
+#include "Gradient.h"
+
+#include "CountingNew.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Color = Gradient::Color;
+using Key = Gradient::Key;
+
+const Color kRed{1, 0, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+const Color kBlack{0, 0, 0, 1};
+const Color kWhite{1, 1, 1, 1};
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// A gradient outside any handle, created and destroyed around the test.
+struct OwnedGradient {
+    OwnedGradient() { g.Create(); }
+    explicit OwnedGradient(const Gradient::KeyMap& keys) {
+        g.Create();
+        g.Keys() = keys;
+    }
+    ~OwnedGradient() { g.Destroy(); }
+    Gradient g;
+};
+
+void ExpectColor(const Color& actual, const Color& expected, const std::string& where) {
+    EXPECT_NEAR(actual.r, expected.r, 1e-6) << where;
+    EXPECT_NEAR(actual.g, expected.g, 1e-6) << where;
+    EXPECT_NEAR(actual.b, expected.b, 1e-6) << where;
+    EXPECT_NEAR(actual.a, expected.a, 1e-6) << where;
+}
+
+TEST(Gradient, CreateMakesTwoWhiteSinStops) {
+    OwnedGradient o;
+    ASSERT_EQ(o.g.Keys().size(), 2u);
+    for (float position : {0.0f, 1.0f}) {
+        const Key& key = o.g.Keys().at(position);
+        EXPECT_EQ(key.type, Gradient::kSin);
+        ExpectColor(key.color, kWhite, "stop " + std::to_string(position));
+    }
+    const Key fresh;
+    EXPECT_EQ(fresh.type, Gradient::kSin);
+    ExpectColor(fresh.color, kBlack, "default key");
+}
+
+TEST(Gradient, GetValueAt) {
+    struct Row {
+        const char* what;
+        Gradient::KeyMap keys;
+        float x;
+        Gradient::KeyType preset;
+        Color color;
+        Gradient::KeyType type;
+    };
+    const Gradient::KeyType kUntouched = static_cast<Gradient::KeyType>(9);
+    const std::vector<Row> rows = {
+        {"empty", {}, 0.5f, kUntouched, kBlack, Gradient::kSin},
+        {"before the first stop", {{0.25f, {Gradient::kLinear, kRed}}, {0.75f, {Gradient::kSin, kBlue}}}, 0.1f,
+         kUntouched, kRed, Gradient::kLinear},
+        {"after the last stop", {{0.25f, {Gradient::kLinear, kRed}}, {0.75f, {Gradient::kSin, kBlue}}}, 0.9f,
+         kUntouched, kBlue, Gradient::kSin},
+        {"at the last stop", {{0.25f, {Gradient::kLinear, kRed}}, {0.75f, {Gradient::kEdge, kBlue}}}, 0.75f,
+         kUntouched, kBlue, Gradient::kEdge},
+        {"not a number takes the last stop", {{0.25f, {Gradient::kLinear, kRed}}, {0.75f, {Gradient::kEdge, kBlue}}},
+         kNaN, kUntouched, kBlue, Gradient::kEdge},
+        {"sin midpoint", {{0.0f, {Gradient::kSin, kBlack}}, {1.0f, {Gradient::kLinear, kWhite}}}, 0.5f, kUntouched,
+         {0.5f, 0.5f, 0.5f, 1}, kUntouched},
+        {"sin at a quarter", {{0.0f, {Gradient::kSin, kBlack}}, {1.0f, {Gradient::kLinear, kWhite}}}, 0.25f,
+         kUntouched, {0.177513f, 0.177513f, 0.177513f, 1}, kUntouched},
+        {"sin at three quarters", {{0.0f, {Gradient::kSin, kBlack}}, {1.0f, {Gradient::kLinear, kWhite}}}, 0.75f,
+         kUntouched, {0.822487f, 0.822487f, 0.822487f, 1}, kUntouched},
+        {"edge at its stop", {{0.2f, {Gradient::kEdge, kRed}}, {0.6f, {Gradient::kLinear, kBlue}}}, 0.2f, kUntouched,
+         kRed, Gradient::kEdge},
+        {"edge inside", {{0.2f, {Gradient::kEdge, kRed}}, {0.6f, {Gradient::kLinear, kBlue}}}, 0.5999f, kUntouched,
+         kRed, Gradient::kEdge},
+        {"edge ends at the next stop", {{0.2f, {Gradient::kEdge, kRed}}, {0.6f, {Gradient::kLinear, kBlue}}}, 0.6f,
+         kUntouched, kBlue, Gradient::kLinear},
+        {"linear keeps the preset type", {{0.0f, {Gradient::kLinear, kRed}}, {1.0f, {Gradient::kEdge, kBlue}}}, 0.25f,
+         Gradient::kEdge, {0.75f, 0, 0.25f, 1}, Gradient::kEdge},
+        {"unknown type blends linearly",
+         {{0.0f, {static_cast<Gradient::KeyType>(5), kRed}}, {1.0f, {Gradient::kSin, kBlue}}}, 0.25f, kUntouched,
+         {0.75f, 0, 0.25f, 1}, kUntouched},
+        {"alpha blends like the colour", {{0.0f, {Gradient::kLinear, {0, 0, 0, 0}}}, {1.0f, {Gradient::kLinear, kBlack}}},
+         0.5f, kUntouched, {0, 0, 0, 0.5f}, kUntouched},
+    };
+    for (const Row& row : rows) {
+        OwnedGradient o(row.keys);
+        Gradient::KeyType type = row.preset;
+        ExpectColor(o.g.GetValueAt(row.x, &type), row.color, row.what);
+        EXPECT_EQ(type, row.type) << row.what;
+        // Without a type pointer the colour is the same.
+        ExpectColor(o.g.GetValueAt(row.x, nullptr), row.color, row.what);
+    }
+}
+
+TEST(Gradient, GetValueAtAllocatesNothing) {
+    OwnedGradient o({{0.0f, {Gradient::kSin, kBlack}}, {0.3f, {Gradient::kLinear, kRed}},
+                     {0.6f, {Gradient::kEdge, kBlue}}, {1.0f, {Gradient::kSin, kWhite}}});
+    const std::size_t before = AllocationsSoFar();
+    float sum = 0.0f;
+    for (int i = 0; i < 2048; ++i) {
+        Gradient::KeyType type;
+        sum += o.g.GetValueAt(static_cast<float>(i / 2047.0), &type).r;
+    }
+    EXPECT_EQ(AllocationsSoFar(), before);
+    EXPECT_GT(sum, 0.0f);
+    o.g.Keys()[0.5f] = Key{};
+    EXPECT_GT(AllocationsSoFar(), before) << "the counter sees the map's allocations";
+}
+
+std::vector<unsigned char> Bytes(std::initializer_list<std::uint32_t> words) {
+    std::vector<unsigned char> out;
+    for (std::uint32_t w : words) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<unsigned char>(w >> (8 * i)));
+        }
+    }
+    return out;
+}
+
+std::uint32_t Bits(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+// n = 2; stop 0.25 "linear" red; stop 0.75 "edge" half-transparent blue.
+const std::vector<unsigned char> kTwoStops =
+    Bytes({2, Bits(0.25f), 0, Bits(1), Bits(0), Bits(0), Bits(1), Bits(0.75f), 2, Bits(0), Bits(0), Bits(1), Bits(0.5f)});
+
+TEST(Gradient, FlatFormIsLittleEndianStopsInOrder) {
+    OwnedGradient o({{0.75f, {Gradient::kEdge, {0, 0, 1, 0.5f}}}, {0.25f, {Gradient::kLinear, kRed}}});
+    ASSERT_EQ(o.g.PackTo(nullptr), 52u);
+    std::vector<unsigned char> flat(52, 0xEE);
+    EXPECT_EQ(o.g.PackTo(flat.data()), 52u);
+    EXPECT_EQ(flat, kTwoStops);
+    // Default value: 52 bytes, 0x3F800000 for 1.0 in little-endian order.
+    OwnedGradient d;
+    EXPECT_EQ(d.g.PackTo(nullptr), 52u);
+    d.g.PackTo(flat.data());
+    EXPECT_EQ(flat, Bytes({2, 0, 1, Bits(1), Bits(1), Bits(1), Bits(1), Bits(1), 1, Bits(1), Bits(1), Bits(1), Bits(1)}));
+    // Empty: just the count.
+    d.g.Keys().clear();
+    std::vector<unsigned char> empty(4, 0xEE);
+    EXPECT_EQ(d.g.PackTo(empty.data()), 4u);
+    EXPECT_EQ(empty, Bytes({0}));
+}
+
+// Cut the record after every byte: the stops read completely stay, and not even the count
+// leaves the old stops alone.
+TEST(Gradient, UnpackFromTruncatedAtEveryField) {
+    for (std::int32_t size = 0; size <= 52; ++size) {
+        OwnedGradient o({{0.1f, {}}, {0.2f, {}}, {0.3f, {}}});
+        // Exactly `size` bytes, so a read past them is caught by the address sanitizer.
+        std::vector<unsigned char> record(kTwoStops.begin(), kTwoStops.begin() + size);
+        const bool ok = o.g.UnpackFrom(record.data(), size);
+        EXPECT_EQ(ok, size == 52) << "size " << size;
+        const std::size_t expected = size < 4 ? 3u : (size >= 28 ? 1u : 0u) + (size >= 52 ? 1u : 0u);
+        EXPECT_EQ(o.g.Keys().size(), expected) << "size " << size;
+        if (size >= 28) {
+            EXPECT_EQ(o.g.Keys().begin()->first, 0.25f);
+        }
+    }
+}
+
+TEST(Gradient, UnpackFrom) {
+    struct Row {
+        const char* what;
+        std::vector<unsigned char> record;
+        bool ok;
+        std::vector<float> positions;
+    };
+    std::vector<unsigned char> trailing = kTwoStops;
+    trailing.insert(trailing.end(), {1, 2, 3, 4, 5});
+    const std::vector<Row> rows = {
+        {"empty count", Bytes({0}), true, {}},
+        {"negative count", Bytes({0xFFFFFFFB}), true, {}},
+        {"count of billions with one stop behind it",
+         Bytes({0x7FFFFFFF, Bits(0.5f), 1, Bits(1), Bits(1), Bits(1), Bits(1)}), false, {0.5f}},
+        {"same position twice keeps the later",
+         Bytes({2, Bits(0.5f), 0, Bits(1), Bits(0), Bits(0), Bits(1), Bits(0.5f), 2, Bits(0), Bits(1), Bits(0), Bits(1)}),
+         true, {0.5f}},
+        {"extra bytes are ignored", trailing, true, {0.25f, 0.75f}},
+    };
+    for (const Row& row : rows) {
+        OwnedGradient o;
+        EXPECT_EQ(o.g.UnpackFrom(row.record.data(), static_cast<std::int32_t>(row.record.size())), row.ok) << row.what;
+        std::vector<float> positions;
+        for (const auto& stop : o.g.Keys()) {
+            positions.push_back(stop.first);
+        }
+        EXPECT_EQ(positions, row.positions) << row.what;
+    }
+    OwnedGradient o;
+    const std::vector<unsigned char> same = rows[3].record;
+    o.g.UnpackFrom(same.data(), static_cast<std::int32_t>(same.size()));
+    EXPECT_EQ(o.g.Keys().at(0.5f).type, Gradient::kEdge);
+    ExpectColor(o.g.Keys().at(0.5f).color, {0, 1, 0, 1}, "later record");
+}
+
+TEST(Gradient, FlatRoundTripKeepsUnknownTypesAndOddValues) {
+    OwnedGradient o({{-0.5f, {static_cast<Gradient::KeyType>(-7), {2, -1, kNaN, 0}}},
+                     {3.0f, {static_cast<Gradient::KeyType>(99), {0, 0, 0, 1e-30f}}}});
+    std::vector<unsigned char> flat(o.g.PackTo(nullptr));
+    o.g.PackTo(flat.data());
+    OwnedGradient back;
+    ASSERT_TRUE(back.g.UnpackFrom(flat.data(), static_cast<std::int32_t>(flat.size())));
+    std::vector<unsigned char> again(back.g.PackTo(nullptr));
+    back.g.PackTo(again.data());
+    EXPECT_EQ(flat, again);
+}
+
+}  // namespace
