@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-30}"
-targets=(gradient_unflatten gradient_scan ramp_unflatten ramp_scan)
+targets=(gradient_unflatten gradient_scan ramp_unflatten ramp_scan text_cells)
 
 cmake --preset fuzz
 cmake --build --preset fuzz
