@@ -95,9 +95,8 @@ Vectormath::Aos::Matrix4 Layer::GetLayerToWorldXform(const A_Time& comp_time) {
 AEGP_StreamVal2 Layer::GetLayerStreamValue(int which_stream, short time_mode, const A_Time& time,
                                            unsigned char pre_expression) {
     AEGP_StreamVal2 value{};
-    Check(GetSuites().StreamSuite5()->AEGP_GetLayerStreamValue(mLayer, which_stream,
-                                                               static_cast<AEGP_LTimeMode>(time_mode), &time,
-                                                               pre_expression, &value, nullptr));
+    Check(GetSuites().StreamSuite5()->AEGP_GetLayerStreamValue(
+        mLayer, which_stream, static_cast<AEGP_LTimeMode>(time_mode), &time, pre_expression, &value, nullptr));
     return value;
 }
 
@@ -137,9 +136,8 @@ Stream::Stream(Stream&& other) noexcept : Object(other), mStream(other.mStream) 
 
 StreamValue Stream::GetNewStreamValue(short time_mode, const A_Time& time, unsigned char pre_expression) {
     AEGP_StreamValue2 value{};
-    Check(GetSuites().StreamSuite5()->AEGP_GetNewStreamValue(GetPluginId(), mStream,
-                                                             static_cast<AEGP_LTimeMode>(time_mode), &time,
-                                                             pre_expression, &value));
+    Check(GetSuites().StreamSuite5()->AEGP_GetNewStreamValue(
+        GetPluginId(), mStream, static_cast<AEGP_LTimeMode>(time_mode), &time, pre_expression, &value));
     return StreamValue(mEffect, value, DisposeMode_Dispose);
 }
 

@@ -436,8 +436,7 @@ A_Err GetLayerStreamValue(AEGP_LayerH layerH, AEGP_LayerStream which_stream, AEG
     if (A_Err err = Enter("AEGP_GetLayerStreamValue", V,
                           {m.Describe(layerH), "stream " + std::to_string(which_stream),
                            "mode " + std::to_string(time_mode), "time " + DescribeTime(timePT),
-                           "pre " + std::to_string(pre_expressionB),
-                           stream_typeP0 == nullptr ? "no type" : "type"})) {
+                           "pre " + std::to_string(pre_expressionB), stream_typeP0 == nullptr ? "no type" : "type"})) {
         return err;
     }
     const ProjectModel::Layer* layer = m.FindLayer(layerH);

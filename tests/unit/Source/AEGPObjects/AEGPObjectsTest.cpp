@@ -1,7 +1,5 @@
 // The AEGP object wrappers against the stand-in host's project: each method's call (suite version
 // and arguments as the host logs them), its failures, and destructors that drop every failure.
-#include "AEGPObjects.h"
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AEGPObjects.h"
 #include "HostFixture.h"
 #include "lumispan_host/Instance.h"
 #include "lumispan_host/Module.h"
@@ -154,7 +153,8 @@ const CallRow kCallRows[] = {
      "AEGP_GetLayerFromLayerID"},
     {"comp item dimensions, width then height",
      [](AEGP::Effect& e) {
-         const AEGP::Item::Diamensions d = e.GetEffectLayer().GetLayerParentComp().GetItemFromComp().GetItemDimensions();
+         const AEGP::Item::Diamensions d =
+             e.GetEffectLayer().GetLayerParentComp().GetItemFromComp().GetItemDimensions();
          return std::to_string(d.width) + "x" + std::to_string(d.height);
      },
      "1920x1080",
@@ -163,10 +163,12 @@ const CallRow kCallRows[] = {
      "AEGP_GetItemDimensions"},
     {"layer stream value",
      [](AEGP::Effect& e) {
-         return std::to_string(e.GetEffectLayer().GetLayerStreamValue(5, AEGP_LTimeMode_CompTime, A_Time{3, 30}, 1).one_d);
+         return std::to_string(
+             e.GetEffectLayer().GetLayerStreamValue(5, AEGP_LTimeMode_CompTime, A_Time{3, 30}, 1).one_d);
      },
      std::to_string(0.25),
-     {"AEGP_GetEffectLayer@1(effect_ref)", "AEGP_GetLayerStreamValue@10(layer 1, stream 5, mode 1, time 3/30, pre 1, no type)"},
+     {"AEGP_GetEffectLayer@1(effect_ref)",
+      "AEGP_GetLayerStreamValue@10(layer 1, stream 5, mode 1, time 3/30, pre 1, no type)"},
      "AEGP_GetLayerStreamValue"},
     {"layer id of a layer parameter; value, then stream, disposed",
      [](AEGP::Effect& e) {
@@ -234,15 +236,17 @@ TEST_F(AEGPObjectsTest, ASuiteTheHostRefusesLeavesTheMethodAs516) {
 // The host's rows act on row vectors; row i becomes column i, so a translation in the last row
 // lands in column 3 and moves a point.
 TEST_F(AEGPObjectsTest, LayerToWorldRowsBecomeColumns) {
-    const double host[4][4] = {{1.1, 0.2, 0.3, 0.0}, {0.4, 1.5, 0.6, 0.0}, {0.7, 0.8, 1.9, 0.0}, {10.1, -20.2, 30.3, 1.0}};
+    const double host[4][4] = {
+        {1.1, 0.2, 0.3, 0.0}, {0.4, 1.5, 0.6, 0.0}, {0.7, 0.8, 1.9, 0.0}, {10.1, -20.2, 30.3, 1.0}};
     std::memcpy(layer->toWorld.mat, host, sizeof(host));
 
     AEGP::Effect effect(&in_data);
     const Vectormath::Aos::Matrix4 m = effect.GetEffectLayer().GetLayerToWorldXform(A_Time{12, 30});
     EXPECT_EQ(LastCall(), "AEGP_GetLayerToWorldXform@11(layer 1, time 12/30)");
 
-    const Vectormath::Aos::Vector4 columns[4] = {m * Vectormath::Aos::Vector4::xAxis(), m * Vectormath::Aos::Vector4::yAxis(),
-                                                 m * Vectormath::Aos::Vector4::zAxis(), m * Vectormath::Aos::Vector4::wAxis()};
+    const Vectormath::Aos::Vector4 columns[4] = {
+        m * Vectormath::Aos::Vector4::xAxis(), m * Vectormath::Aos::Vector4::yAxis(),
+        m * Vectormath::Aos::Vector4::zAxis(), m * Vectormath::Aos::Vector4::wAxis()};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(columns[i].getX(), static_cast<float>(host[i][0])) << "column " << i;
         EXPECT_EQ(columns[i].getY(), static_cast<float>(host[i][1])) << "column " << i;
@@ -263,9 +267,9 @@ TEST_F(AEGPObjectsTest, EffectCameraByActionAndHostAnswer) {
         bool hasCamera;
         AEGP::NotFoundAction action;
         A_Err hostErr;
-        A_Err thrown;        // 0: a wrapper comes back
+        A_Err thrown;  // 0: a wrapper comes back
         const char* message;
-        const char* layer;   // the layer the wrapper holds, as the host names it
+        const char* layer;  // the layer the wrapper holds, as the host names it
     };
     const Row rows[] = {
         {true, AEGP::NotFoundAction_ReturnNull, 0, 0, "", "layer 3"},
@@ -334,8 +338,8 @@ TEST_F(AEGPObjectsTest, DestructorsDropEveryFailure) {
         const char* what;
         std::function<void(Host&, PF_InData*)> run;  // builds and destroys the wrapper
         const char* disposeCall;
-        bool called;                                 // false: the suite was refused
-        std::size_t (ProjectModel::*live)() const;   // what the host still holds
+        bool called;                                // false: the suite was refused
+        std::size_t (ProjectModel::*live)() const;  // what the host still holds
     };
     const Row rows[] = {
         {"effect, dispose fails",

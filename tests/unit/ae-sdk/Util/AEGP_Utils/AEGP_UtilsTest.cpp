@@ -1,13 +1,12 @@
 // GetNewFirstLayerInFirstComp over projects of the stand-in host: the walk, call by call, with
 // the suite version of each call; what it returns; when it writes the caller's layer.
-#include "AEGP_Utils.h"
-
 #include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "AEGP_Utils.h"
 #include "HostFixture.h"
 
 namespace {
@@ -39,6 +38,7 @@ ProjectModel::Layer* BuildMixedProject(ProjectModel& p) {
     return first;
 }
 
+// clang-format off
 const std::vector<std::string> kMixedWalk = {
     "AEGP_GetProjectByIndex@8(0)",
     "AEGP_GetFirstProjItem@13(project)",
@@ -51,6 +51,7 @@ const std::vector<std::string> kMixedWalk = {
     "AEGP_GetCompNumLayers@11(comp 3)",
     "AEGP_GetCompLayerByIndex@11(comp 3, 0)",
 };
+// clang-format on
 
 TEST_F(FirstLayerTest, WalksPastOtherItemsToTheFirstLayerOfTheFirstComp) {
     ProjectModel::Layer* first = BuildMixedProject(host.Project());
@@ -122,9 +123,9 @@ struct ErrorRow {
 void PrintTo(const ErrorRow& row, std::ostream* os) { *os << row.function << " after " << row.skip; }
 
 const ErrorRow kErrorRows[] = {
-    {"AEGP_GetProjectByIndex", 0}, {"AEGP_GetFirstProjItem", 0}, {"AEGP_GetItemType", 0},
-    {"AEGP_GetNextProjItem", 0},   {"AEGP_GetItemType", 1},      {"AEGP_GetNextProjItem", 1},
-    {"AEGP_GetItemType", 2},       {"AEGP_GetCompFromItem", 0},  {"AEGP_GetCompNumLayers", 0},
+    {"AEGP_GetProjectByIndex", 0},   {"AEGP_GetFirstProjItem", 0}, {"AEGP_GetItemType", 0},
+    {"AEGP_GetNextProjItem", 0},     {"AEGP_GetItemType", 1},      {"AEGP_GetNextProjItem", 1},
+    {"AEGP_GetItemType", 2},         {"AEGP_GetCompFromItem", 0},  {"AEGP_GetCompNumLayers", 0},
     {"AEGP_GetCompLayerByIndex", 0},
 };
 
