@@ -23,11 +23,17 @@ Instance::Instance(Module& module, A_long width, A_long height) : mModule(module
     for (PF_ParamDef& p : mParams) {
         mParamPointers.push_back(&p);
     }
-    std::lock_guard<std::mutex> lock(S_instancesMutex);
-    S_instances.insert(this);
+    {
+        std::lock_guard<std::mutex> lock(S_instancesMutex);
+        S_instances.insert(this);
+    }
+    // The AEGP suites know the instance as an effect of the project from now on (on no layer
+    // until a test places it), with as many parameters as the instance has.
+    mModule.GetHost().Project().AddEffect(EffectRef(), nullptr, ProjectModel::kParamCountOfInstance);
 }
 
 Instance::~Instance() {
+    mModule.GetHost().Project().RemoveEffect(EffectRef());
     std::lock_guard<std::mutex> lock(S_instancesMutex);
     S_instances.erase(this);
 }
