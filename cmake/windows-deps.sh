@@ -15,7 +15,7 @@ TOOLCHAIN=$ROOT/cmake/toolchain-mingw64.cmake
 JOBS=${LUMISPAN_JOBS:-4}
 GLBINDING_VERSION=2.1.1
 
-log() { printf '[windows-deps] %s\n' "$*"; }
+log() { printf '[windows-deps %4ss] %s\n' "$SECONDS" "$*"; }
 
 # --- apt source entries for the source packages, derived from the machine's own apt sources -------
 # Each "deb" entry becomes a "deb-src" entry with the same archive, suites, components and keys.
