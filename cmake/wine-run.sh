@@ -24,7 +24,11 @@ STATE=$(cd "$STATE" && pwd)
 export WINEPREFIX=$STATE/prefix
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# No Mono, no Gecko, no desktop menu entries; and no debugger: when a program crashes, winedbg
+# would show a crash dialog on the display (the test then hangs until its timeout) or, without
+# one, end the program with exit code 0, so a crash would pass. Without it the program ends with
+# the exception code (0xc0000005 shows as exit code 5) after Wine's one-line report.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 export MESA_SHADER_CACHE_DISABLE=true
 
 find_tool() {
@@ -35,8 +39,9 @@ find_tool() {
   echo "wine-run.sh: none of $* found (install wine64)" >&2
   return 1
 }
-WINE=$(find_tool wine64 /usr/lib/wine/wine64)
-WINESERVER=$(find_tool wineserver /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver)
+WINE=$(find_tool /usr/lib/wine/wine64 wine64)
+WINESERVER=$(find_tool /usr/lib/wine/wineserver64 wineserver)
+export WINESERVER  # the loader starts this same server when none runs
 
 # The prefix is made once, by whichever caller comes first; the others wait for it.
 ensure_prefix() {
