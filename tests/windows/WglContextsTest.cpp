@@ -192,8 +192,7 @@ protected:
     {
         mRoot.Reset(wglCreateContext(mRootWindow.DC()));
         ASSERT_NE(mRoot.Get(), nullptr);
-        ASSERT_TRUE(wglMakeCurrent(mRootWindow.DC(), mRoot.Get()));
-        glbinding::Binding::initialize(false);
+        ASSERT_TRUE(MakeCurrent(mRootWindow.DC(), mRoot.Get()));
         mGetExtensionsString = LookUp<PFN_GetExtensionsStringARB>("wglGetExtensionsStringARB");
         ASSERT_NE(mGetExtensionsString, nullptr);
         mExtensions = mGetExtensionsString(mRootWindow.DC());
@@ -202,7 +201,10 @@ protected:
     void TearDown() override { wglMakeCurrent(nullptr, nullptr); }
 
     // A render context asked for as version 3.3 with no profile and no share context.
-    HGLRC CreateVersion33(HDC dc) const { return mCreateContextAttribs(dc, nullptr, kVersion33Attributes); }
+    HGLRC CreateVersion33(HDC dc) const
+    {
+        return mCreateContextAttribs(dc, nullptr, kVersion33Attributes);
+    }
 
     HiddenWindow mRootWindow;
     WglContext mRoot;
