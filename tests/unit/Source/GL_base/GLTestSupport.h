@@ -20,10 +20,15 @@
 
 // Names of the OpenGL functions called while the log lives, on any thread. It rides on the
 // after-call callback that the macOS start-up installs (every function but glGetError), and
-// passes each call on to the callback that was there before.
+// passes each call on to the callback that was there before. The Windows start-up installs no
+// callback, and there the binding keeps a call-back mask per context: the log turns it on for
+// the context current when it is made, and sees the calls made in that context only.
 class GLCallLog {
 public:
     GLCallLog() : mPrevious(glbinding::afterCallback()) {
+#ifdef _WIN32
+        glbinding::setCallbackMaskExcept(glbinding::CallbackMask::After, {"glGetError"});
+#endif
         glbinding::setAfterCallback([this](const glbinding::FunctionCall& call) {
             {
                 std::lock_guard<std::mutex> lock(mMutex);
