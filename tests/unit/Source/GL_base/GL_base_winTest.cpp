@@ -159,6 +159,18 @@ TEST_F(GLTest, TheRenderContextIsVersion33AndSharesTheRootsObjects) {
     glDeleteTextures(1, &fromRender);
 }
 
+// Unlike the macOS build, nothing reports OpenGL errors on standard output: the error stays for
+// glGetError.
+TEST_F(GLTest, NoErrorPrinterIsInstalled) {
+    GLuint deleted = 0;
+    glGenTextures(1, &deleted);
+    glDeleteTextures(1, &deleted);
+    ::testing::internal::CaptureStdout();
+    glBindTexture(GL_TEXTURE_2D, deleted);  // a deleted name: GL_INVALID_OPERATION in a 3.3 context
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(glGetError(), GL_INVALID_OPERATION);
+}
+
 TEST(WGLContexts, SaveRestorePutsBackWhatTheHostHadCurrent) {
     const auto root = StartRoot();
     const struct {
