@@ -1,5 +1,7 @@
 #include "lumispan_host/Host.h"
 
+#include "HostSuites.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -180,6 +182,8 @@ void Host::RegisterCoreSuites() {
     mUtilitySuite.AEGP_RegisterWithAEGP = RegisterWithAEGP;
     mSuites.Add(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion3, &mUtilitySuite);
     mSuites.Add(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion5, &mUtilitySuite);
+
+    RegisterParamUtilsSuite(mSuites);
 }
 
 PF_InData Host::MakeInData() {
@@ -206,7 +210,14 @@ std::vector<std::string> Host::Problems() const {
     for (auto& p : mSuites.Problems()) {
         problems.push_back(std::move(p));
     }
+    std::lock_guard<std::mutex> lock(mProblemsMutex);
+    problems.insert(problems.end(), mProblems.begin(), mProblems.end());
     return problems;
+}
+
+void Host::AddProblem(std::string problem) {
+    std::lock_guard<std::mutex> lock(mProblemsMutex);
+    mProblems.push_back(std::move(problem));
 }
 
 }  // namespace lumispan::host

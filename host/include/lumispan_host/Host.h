@@ -51,8 +51,11 @@ public:
     // id, 30 fps time base. Commands fill in what they add (global and sequence data, sizes...).
     PF_InData MakeInData();
 
-    // Leaked handles, unbalanced locks, unreleased suites. Empty when everything balances.
+    // Leaked handles, unbalanced locks, unreleased suites, and what else the host saw go wrong
+    // (AddProblem). Empty when everything balances.
     std::vector<std::string> Problems() const;
+    // A misuse of the host that no count shows (a parameter checkout never checked in...).
+    void AddProblem(std::string problem);
 
 private:
     void RegisterCoreSuites();
@@ -62,6 +65,8 @@ private:
     SPBasicSuite mBasicSuite{};
     PF_UtilCallbacks mUtils{};
     AegpUtilityState mAegpUtility;
+    mutable std::mutex mProblemsMutex;
+    std::vector<std::string> mProblems;
 
     PF_HandleSuite1 mHandleSuite{};
     PF_ANSICallbacksSuite1 mAnsiSuite{};
