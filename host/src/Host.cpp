@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AegpSuites.h"
+
 namespace lumispan::host {
 
 namespace {
@@ -155,6 +157,7 @@ Host::Host() {
     FillAnsi(mUtils.ansi);
 
     RegisterCoreSuites();
+    RegisterAegpSuites();
 }
 
 Host::~Host() { sCurrent = nullptr; }
@@ -180,10 +183,17 @@ void Host::RegisterCoreSuites() {
     mSuites.Add(kPFANSISuite, kPFANSISuiteVersion1, &mAnsiSuite);
 
     mUtilitySuite.AEGP_RegisterWithAEGP = RegisterWithAEGP;
+    mUtilitySuite11 = mUtilitySuite;
+    AddScriptEngine(mUtilitySuite, mUtilitySuite11);
     mSuites.Add(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion3, &mUtilitySuite);
-    mSuites.Add(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion5, &mUtilitySuite);
+    mSuites.Add(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion5, &mUtilitySuite11);
 
     RegisterParamUtilsSuite(mSuites);
+}
+
+void Host::RegisterAegpSuites() {
+    RegisterProjectSuites(mSuites);
+    RegisterMemorySuite(mSuites);
 }
 
 PF_InData Host::MakeInData() {
@@ -208,6 +218,12 @@ PF_InData Host::MakeInData() {
 std::vector<std::string> Host::Problems() const {
     std::vector<std::string> problems = mHandles.Problems();
     for (auto& p : mSuites.Problems()) {
+        problems.push_back(std::move(p));
+    }
+    for (auto& p : mProject.Problems()) {
+        problems.push_back(std::move(p));
+    }
+    for (auto& p : mMemory.Problems()) {
         problems.push_back(std::move(p));
     }
     std::lock_guard<std::mutex> lock(mProblemsMutex);

@@ -22,12 +22,18 @@ Instance::Instance(Module& module, A_long width, A_long height) : mModule(module
     ParamRecord layer;
     layer.def.param_type = PF_Param_LAYER;
     mParams.push_back(layer);
-    std::lock_guard<std::mutex> lock(S_instancesMutex);
-    S_instances.insert(this);
+    {
+        std::lock_guard<std::mutex> lock(S_instancesMutex);
+        S_instances.insert(this);
+    }
+    // The AEGP suites know the instance as an effect of the project from now on (on no layer
+    // until a test places it), with as many parameters as the instance has.
+    mModule.GetHost().Project().AddEffect(EffectRef(), nullptr, ProjectModel::kParamCountOfInstance);
 }
 
 Instance::~Instance() {
     DisposeParams();
+    mModule.GetHost().Project().RemoveEffect(EffectRef());
     std::lock_guard<std::mutex> lock(S_instancesMutex);
     S_instances.erase(this);
 }

@@ -15,7 +15,10 @@
 #include "AE_EffectSuites.h"
 #include "AE_GeneralPlug.h"
 #include "SPBasic.h"
+#include "lumispan_host/AegpCallLog.h"
 #include "lumispan_host/HandleTable.h"
+#include "lumispan_host/MemoryHandles.h"
+#include "lumispan_host/Project.h"
 #include "lumispan_host/SuiteRegistry.h"
 
 namespace lumispan::host {
@@ -26,6 +29,12 @@ struct AegpUtilityState {
     A_Err registerError = A_Err_NONE;     // injected result of AEGP_RegisterWithAEGP
     std::vector<std::string> registeredNames;
     std::vector<AEGP_PluginID> registeredIds;
+
+    // The script engine of AEGP_ExecuteScript: every script handed to it (also when the call
+    // fails), and the texts its result and error-string handles hold.
+    std::vector<std::string> scripts;
+    std::string scriptResult;
+    std::string scriptErrorText;
 };
 
 class Host {
@@ -43,6 +52,11 @@ public:
     SPBasicSuite* BasicSuite() { return &mBasicSuite; }
     PF_UtilCallbacks* Utils() { return &mUtils; }
     AegpUtilityState& AegpUtility() { return mAegpUtility; }
+    // The project the AEGP suites show, the AEGP memory handles, and the log of AEGP calls (with
+    // the errors injected into them).
+    ProjectModel& Project() { return mProject; }
+    MemoryHandles& Memory() { return mMemory; }
+    AegpCallLog& AegpCalls() { return mAegpCalls; }
 
     // The host application the effect is told it runs in ('FXTC' by default, 'PrMr' for Premiere).
     A_long applId = PF_APPL_ID_AFTER_EFFECTS;
@@ -51,26 +65,32 @@ public:
     // id, 30 fps time base. Commands fill in what they add (global and sequence data, sizes...).
     PF_InData MakeInData();
 
-    // Leaked handles, unbalanced locks, unreleased suites, and what else the host saw go wrong
-    // (AddProblem). Empty when everything balances.
+    // Leaked handles (memory, AEGP memory, effect, stream and stream-value handles), unbalanced
+    // locks, unreleased suites, uses of handles that are not live, and what else the host saw go
+    // wrong (AddProblem). Empty when everything balances.
     std::vector<std::string> Problems() const;
     // A misuse of the host that no count shows (a parameter checkout never checked in...).
     void AddProblem(std::string problem);
 
 private:
     void RegisterCoreSuites();
+    void RegisterAegpSuites();
 
     HandleTable mHandles;
     SuiteRegistry mSuites;
     SPBasicSuite mBasicSuite{};
     PF_UtilCallbacks mUtils{};
     AegpUtilityState mAegpUtility;
+    ProjectModel mProject;
+    MemoryHandles mMemory;
+    AegpCallLog mAegpCalls;
     mutable std::mutex mProblemsMutex;
     std::vector<std::string> mProblems;
 
     PF_HandleSuite1 mHandleSuite{};
     PF_ANSICallbacksSuite1 mAnsiSuite{};
-    AEGP_UtilitySuite5 mUtilitySuite{};
+    AEGP_UtilitySuite5 mUtilitySuite{};    // version 7
+    AEGP_UtilitySuite5 mUtilitySuite11{};  // version 11
 };
 
 }  // namespace lumispan::host

@@ -1,6 +1,8 @@
 // One effect instance on a layer, as the host keeps it: its records for every command, its
 // sequence data (with the host's side of each sequence command), its parameters and its input
-// layer, and the host's answers to the callbacks that name it through effect_ref.
+// layer, and the host's answers to the callbacks that name it through effect_ref. To the AEGP
+// suites it is an effect of the host's project (ProjectModel) for as long as it lives, named by
+// the same effect_ref, with as many parameter streams as it has parameters.
 //
 // Commands run in the host's order only when the test says so: the instance checks nothing about
 // order, so a test can send any command at any point.
