@@ -194,6 +194,7 @@ void Host::RegisterCoreSuites() {
 void Host::RegisterAegpSuites() {
     RegisterProjectSuites(mSuites);
     RegisterMemorySuite(mSuites);
+    RegisterDynamicStreamSuite(mSuites);
 }
 
 PF_InData Host::MakeInData() {

@@ -8,4 +8,7 @@ namespace lumispan::host {
 // "PF Param Utils Suite" version 3.
 void RegisterParamUtilsSuite(SuiteRegistry& suites);
 
+// "AEGP Dynamic Stream Suite" version 2.
+void RegisterDynamicStreamSuite(SuiteRegistry& suites);
+
 }  // namespace lumispan::host

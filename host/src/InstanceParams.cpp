@@ -68,6 +68,7 @@ PF_Err Instance::RegisterUI(const PF_CustomUIInfo& info) {
 
 PF_Err Instance::ParamsSetup() {
     PF_Err err = Command(PF_Cmd_PARAMS_SETUP);
+    mDeclaredParamCount = mLastOut.num_params;
     if (err == PF_Err_NONE && mLastOut.num_params != ParamCount()) {
         mModule.GetHost().AddProblem("parameter set-up declared " + std::to_string(mLastOut.num_params) +
                                      " parameters and added " + std::to_string(ParamCount() - 1));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -100,6 +101,8 @@ public:
     // The next add_param calls: the `nth` (1 = the next one) fails with `err` and adds nothing.
     void FailAddParam(int nth, PF_Err err);
     int AddParamCalls() const { return mAddParamCalls; }
+    // num_params as the effect declared it at parameter set-up (0 before).
+    A_long DeclaredParamCount() const { return mDeclaredParamCount; }
     // register_ui: how often, and the request of the last call.
     int RegisterUICalls() const { return mRegisterUICalls; }
     const PF_CustomUIInfo& RegisteredUI() const { return mRegisteredUI; }
@@ -108,6 +111,8 @@ public:
     PF_ParamIndex ParamCount() const { return static_cast<PF_ParamIndex>(mParams.size()); }
     // The definition with the current value. The index must be below ParamCount().
     const PF_ParamDef& Param(PF_ParamIndex index) const { return mParams.at(static_cast<std::size_t>(index)).def; }
+    // The stored definition itself, for a test that puts in a value no user could give.
+    PF_ParamDef& EditParam(PF_ParamIndex index) { return mParams.at(static_cast<std::size_t>(index)).def; }
     // The popup items or the checkbox label as registered.
     const std::string& ParamItems(PF_ParamIndex index) const { return mParams.at(static_cast<std::size_t>(index)).items; }
     // The index of the parameter with this name, -1 for none.
@@ -152,6 +157,15 @@ public:
     // Takes the new UI flags of the parameter and records the call.
     PF_Err UpdateParamUI(PF_ParamIndex index, const PF_ParamDef& def);
     const std::vector<ParamUIUpdate>& ParamUIUpdates() const { return mParamUIUpdates; }
+
+    // ---- stream flags ("AEGP Dynamic Stream Suite", DynamicStreamSuite.cpp) -----------------
+    // The flags of parameter `index`'s stream (AEGP_DynStreamFlag_HIDDEN...), none at first.
+    AEGP_DynStreamFlags StreamFlags(PF_ParamIndex index) const;
+    bool IsHidden(PF_ParamIndex index) const { return (StreamFlags(index) & AEGP_DynStreamFlag_HIDDEN) != 0; }
+    void SetStreamFlag(const StreamFlagCall& call);
+    // Every AEGP_SetDynamicStreamFlag call on this instance's streams, in order.
+    std::vector<StreamFlagCall> StreamFlagCalls() const;
+    void ClearStreamFlagCalls();
 
     // ---- save and load (InstanceSave.cpp) -------------------------------------------------------
     // What a project stores: every value parameter by id (arbitrary values through FLAT_SIZE and
@@ -207,6 +221,7 @@ private:
     PF_Err mLayerCheckoutError = PF_Err_NONE;
 
     int mAddParamCalls = 0;
+    A_long mDeclaredParamCount = 0;
     int mAddParamFailAt = 0;
     PF_Err mAddParamError = PF_Err_NONE;
     int mRegisterUICalls = 0;
@@ -220,6 +235,10 @@ private:
     int mParamCheckins = 0;
     PF_ParamIndex mFailCheckoutIndex = -1;
     PF_Err mFailCheckoutError = PF_Err_NONE;
+
+    mutable std::mutex mStreamFlagsMutex;
+    std::map<PF_ParamIndex, AEGP_DynStreamFlags> mStreamFlags;
+    std::vector<StreamFlagCall> mStreamFlagCalls;
 };
 
 }  // namespace lumispan::host

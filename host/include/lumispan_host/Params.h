@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AE_Effect.h"
+#include "AE_GeneralPlug.h"
 
 namespace lumispan::host {
 
@@ -29,6 +30,14 @@ struct ParamCheckoutCall {
 struct ParamUIUpdate {
     PF_ParamIndex index = 0;
     PF_ParamDef def{};
+};
+
+// One AEGP_SetDynamicStreamFlag call on a parameter's stream.
+struct StreamFlagCall {
+    PF_ParamIndex index = 0;
+    AEGP_DynStreamFlags flag = 0;
+    bool undoable = false;
+    bool set = false;
 };
 
 // One parameter's value as a saved project holds it: plain values as their little-endian bytes
