@@ -237,4 +237,9 @@ void Host::AddProblem(std::string problem) {
     mProblems.push_back(std::move(problem));
 }
 
+void Host::ClearNotedProblems() {
+    std::lock_guard<std::mutex> lock(mProblemsMutex);
+    mProblems.clear();
+}
+
 }  // namespace lumispan::host

@@ -71,6 +71,8 @@ public:
     std::vector<std::string> Problems() const;
     // A misuse of the host that no count shows (a parameter checkout never checked in...).
     void AddProblem(std::string problem);
+    // Forgets what AddProblem noted (for a test that provoked it on purpose).
+    void ClearNotedProblems();
 
 private:
     void RegisterCoreSuites();
