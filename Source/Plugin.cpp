@@ -154,8 +154,8 @@ void HandleUpdateParamsUI(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*
         return;
     }
     bool changed = false;
-    for (ParamIndexes index : {ParamIndexes::Orientation, ParamIndexes::StartPart, ParamIndexes::EndPart,
-                               ParamIndexes::Angle}) {
+    for (ParamIndexes index :
+         {ParamIndexes::Orientation, ParamIndexes::StartPart, ParamIndexes::EndPart, ParamIndexes::Angle}) {
         changed = ShowParam(in_data, suites, index, showLinear) || changed;
     }
     for (ParamIndexes index : {ParamIndexes::CenterXPart, ParamIndexes::CenterYPart, ParamIndexes::RadiusPart}) {

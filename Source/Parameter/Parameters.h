@@ -84,8 +84,7 @@ bool ShowParam(PF_InData* in_data, AEGP_SuiteHandler& suites, ParamIndexes index
 
 // Greys one parameter's control out (enable false) or back in. True when it pushed a change to
 // the host, false when the control was already in that state.
-bool EnableParam(PF_InData* in_data, PF_ParamDef* params[], AEGP_SuiteHandler& suites, ParamIndexes index,
-                 bool enable);
+bool EnableParam(PF_InData* in_data, PF_ParamDef* params[], AEGP_SuiteHandler& suites, ParamIndexes index, bool enable);
 
 // The parameter snapshot of one smart render: the 24 value parameters checked out for the frame's
 // time, in the form the renderer uses. Also the home of the parameter layer's command handlers.

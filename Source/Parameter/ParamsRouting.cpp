@@ -146,10 +146,10 @@ bool ShowParam(PF_InData* in_data, AEGP_SuiteHandler& suites, ParamIndexes index
     Effect effect(suites);
     Stream stream(suites);
     ThrowIfError(suites.PFInterfaceSuite1()->AEGP_GetNewEffectForEffect(*pluginId, in_data->effect_ref, &effect.mRef));
-    ThrowIfError(suites.StreamSuite2()->AEGP_GetNewEffectStreamByIndex(*pluginId, effect.mRef,
-                                                                      static_cast<PF_ParamIndex>(index), &stream.mRef));
-    ThrowIfError(suites.DynamicStreamSuite2()->AEGP_SetDynamicStreamFlag(stream.mRef, AEGP_DynStreamFlag_HIDDEN,
-                                                                        false, !show));
+    ThrowIfError(suites.StreamSuite2()->AEGP_GetNewEffectStreamByIndex(
+        *pluginId, effect.mRef, static_cast<PF_ParamIndex>(index), &stream.mRef));
+    ThrowIfError(
+        suites.DynamicStreamSuite2()->AEGP_SetDynamicStreamFlag(stream.mRef, AEGP_DynStreamFlag_HIDDEN, false, !show));
     return true;
 }
 
@@ -166,7 +166,7 @@ bool EnableParam(PF_InData* in_data, PF_ParamDef* params[], AEGP_SuiteHandler& s
     if (enabled == enable) {
         return false;
     }
-    ThrowIfError(suites.ParamUtilsSuite3()->PF_UpdateParamUI(in_data->effect_ref, static_cast<PF_ParamIndex>(index),
-                                                            &def));
+    ThrowIfError(
+        suites.ParamUtilsSuite3()->PF_UpdateParamUI(in_data->effect_ref, static_cast<PF_ParamIndex>(index), &def));
     return true;
 }

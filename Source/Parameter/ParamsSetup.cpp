@@ -170,8 +170,7 @@ public:
     }
 
 private:
-    PF_ParamDef Begin(ParamIndexes index, DiskIDs id, const char* name, PF_ParamFlags flags,
-                      PF_ParamUIFlags uiFlags) {
+    PF_ParamDef Begin(ParamIndexes index, DiskIDs id, const char* name, PF_ParamFlags flags, PF_ParamUIFlags uiFlags) {
         assert(static_cast<A_long>(index) == mNext && "parameters are added in index order");
         (void)index;
         PF_ParamDef def{};
@@ -252,8 +251,8 @@ void Parameters::ParamsSetup(PF_InData* in_data, PF_OutData* out_data) {
     {
         DefaultValue<RampPtr> ramp(suites);
         BuildRampDefault(suites, ramp);
-        add.Arbitrary(I::Opacity_ramp, D::Opacity_ramp, "Opacity Ramp", PF_ParamFlag_START_COLLAPSED,
-                      kRampControlWidth, kRampControlHeight, kRampArbRefcon, ramp);
+        add.Arbitrary(I::Opacity_ramp, D::Opacity_ramp, "Opacity Ramp", PF_ParamFlag_START_COLLAPSED, kRampControlWidth,
+                      kRampControlHeight, kRampArbRefcon, ramp);
     }
     add.Float(I::Opacity_offset, D::Opacity_offset, "Opacity Offset", 0.0f);
     add.Float(I::Opacity_scale, D::Opacity_scale, "Opacity Scale", 100.0f);

@@ -40,8 +40,7 @@ A_Err GetDynamicStreamFlags(AEGP_StreamRefH streamH, AEGP_DynStreamFlags* flagsP
     return A_Err_NONE;
 }
 
-A_Err SetDynamicStreamFlag(AEGP_StreamRefH streamH, AEGP_DynStreamFlags one_flag, A_Boolean undoableB,
-                           A_Boolean setB) {
+A_Err SetDynamicStreamFlag(AEGP_StreamRefH streamH, AEGP_DynStreamFlags one_flag, A_Boolean undoableB, A_Boolean setB) {
     Host& host = Host::Current();
     const std::string arguments = host.Project().Describe(streamH) + ", flag " + std::to_string(one_flag) +
                                   ", undoable " + std::to_string(undoableB) + ", set " + std::to_string(setB);

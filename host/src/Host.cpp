@@ -1,7 +1,5 @@
 #include "lumispan_host/Host.h"
 
-#include "HostSuites.h"
-
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <cstring>
 
 #include "AegpSuites.h"
+#include "HostSuites.h"
 
 namespace lumispan::host {
 

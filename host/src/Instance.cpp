@@ -1,11 +1,11 @@
 #include "lumispan_host/Instance.h"
 
-#include "InstanceCallbacks.h"
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <set>
+
+#include "InstanceCallbacks.h"
 
 namespace lumispan::host {
 

@@ -6,8 +6,8 @@
 
 namespace lumispan::host {
 
-PF_Err InstanceCallbacks::CheckoutParam(PF_ProgPtr effect_ref, PF_ParamIndex index, A_long what_time,
-                                        A_long time_step, A_u_long time_scale, PF_ParamDef* param) {
+PF_Err InstanceCallbacks::CheckoutParam(PF_ProgPtr effect_ref, PF_ParamIndex index, A_long what_time, A_long time_step,
+                                        A_u_long time_scale, PF_ParamDef* param) {
     Instance* instance = Instance::FromEffectRef(effect_ref);
     if (instance == nullptr || param == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;

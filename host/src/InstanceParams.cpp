@@ -90,7 +90,7 @@ PF_Err Instance::MakeInstanceValues() {
         } else if (def.param_type == PF_Param_ARBITRARY_DATA && def.u.arb_d.value == nullptr) {
             PF_Handle value = nullptr;
             const PF_Err err = def.u.arb_d.dephault != nullptr ? ArbitraryCopy(i, def.u.arb_d.dephault, &value)
-                                                              : ArbitraryNew(i, &value);
+                                                               : ArbitraryNew(i, &value);
             if (err != PF_Err_NONE) {
                 return err;
             }
@@ -204,8 +204,7 @@ PF_Err Instance::ArbitraryScan(PF_ParamIndex index, const std::string& text, PF_
     return DisposeOnError(*this, index, ArbitraryCallback(index, &extra), hP);
 }
 
-PF_Err Instance::ArbitraryUnflatten(PF_ParamIndex index, const std::vector<unsigned char>& bytes,
-                                    PF_Handle* hP) const {
+PF_Err Instance::ArbitraryUnflatten(PF_ParamIndex index, const std::vector<unsigned char>& bytes, PF_Handle* hP) const {
     *hP = nullptr;
     PF_ArbParamsExtra extra{};
     extra.which_function = PF_Arbitrary_UNFLATTEN_FUNC;

@@ -114,7 +114,9 @@ public:
     // The stored definition itself, for a test that puts in a value no user could give.
     PF_ParamDef& EditParam(PF_ParamIndex index) { return mParams.at(static_cast<std::size_t>(index)).def; }
     // The popup items or the checkbox label as registered.
-    const std::string& ParamItems(PF_ParamIndex index) const { return mParams.at(static_cast<std::size_t>(index)).items; }
+    const std::string& ParamItems(PF_ParamIndex index) const {
+        return mParams.at(static_cast<std::size_t>(index)).items;
+    }
     // The index of the parameter with this name, -1 for none.
     PF_ParamIndex FindParam(const std::string& name) const;
 

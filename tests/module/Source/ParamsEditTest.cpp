@@ -116,7 +116,8 @@ TEST_F(ParamsTest, ParametersChangeByNameFromText) {
         {"Gradient Loop", "2", nullptr},
         {"Angle", "-90", [](const Instance&, const PF_ParamDef& d) { return d.u.ad.value == -90 * 65536; }},
         {"Angle", "40000", nullptr},
-        {"Start", "12.5,300", [](const Instance&, const PF_ParamDef& d) {
+        {"Start", "12.5,300",
+         [](const Instance&, const PF_ParamDef& d) {
              return d.u.td.x_value == FLOAT2FIX(12.5) && d.u.td.y_value == 300 * 65536;
          }},
         {"Start", "12", nullptr},

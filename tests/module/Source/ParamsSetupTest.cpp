@@ -102,8 +102,7 @@ Settings Angle() {
     };
 }
 
-Settings Arbitrary(PF_ParamIndex index, A_short width, A_short height, std::uint64_t tag,
-                   const std::string& text) {
+Settings Arbitrary(PF_ParamIndex index, A_short width, A_short height, std::uint64_t tag, const std::string& text) {
     return [=](Instance& i, const PF_ParamDef& d) {
         EXPECT_EQ(d.ui_width, width);
         EXPECT_EQ(d.ui_height, height);

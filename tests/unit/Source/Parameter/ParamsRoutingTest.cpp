@@ -35,12 +35,9 @@ TEST_F(RoutingTest, CommandsTheLayerAnswers) {
         bool handled;
     };
     const Case cases[] = {
-        {"PARAMS_SETUP", PF_Cmd_PARAMS_SETUP, true},
-        {"USER_CHANGED_PARAM", PF_Cmd_USER_CHANGED_PARAM, true},
-        {"UPDATE_PARAMS_UI", PF_Cmd_UPDATE_PARAMS_UI, false},
-        {"ABOUT", PF_Cmd_ABOUT, false},
-        {"SEQUENCE_SETUP", PF_Cmd_SEQUENCE_SETUP, false},
-        {"SMART_RENDER", PF_Cmd_SMART_RENDER, false},
+        {"PARAMS_SETUP", PF_Cmd_PARAMS_SETUP, true},          {"USER_CHANGED_PARAM", PF_Cmd_USER_CHANGED_PARAM, true},
+        {"UPDATE_PARAMS_UI", PF_Cmd_UPDATE_PARAMS_UI, false}, {"ABOUT", PF_Cmd_ABOUT, false},
+        {"SEQUENCE_SETUP", PF_Cmd_SEQUENCE_SETUP, false},     {"SMART_RENDER", PF_Cmd_SMART_RENDER, false},
     };
     PF_UserChangedParamExtra changed{static_cast<PF_ParamIndex>(ParamIndexes::DefinitionMode)};
     for (const Case& c : cases) {
