@@ -1,9 +1,11 @@
 // Changing an instance's parameters as a user does: by name, from text, followed by the commands
 // the host sends after a change.
+#include <algorithm>
 #include <cmath>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "lumispan_host/Instance.h"
 

@@ -1,5 +1,6 @@
 // The host's project persistence for one instance: values by persistent id, arbitrary values in
 // the effect's flat form, and the flat sequence record.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
