@@ -1,7 +1,6 @@
 #include "Gradient.h"
 
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <memory>
 
