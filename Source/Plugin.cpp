@@ -129,6 +129,39 @@ PF_Err SmartRender(PF_InData* in_data, PF_OutData* out_data, PF_SmartRenderExtra
     return Render(in_data, out_data, extra);
 }
 
-// The parameter layer brings the rule that shows and hides the parametric controls; until the
-// parameter list exists there is nothing to show or hide.
-void HandleUpdateParamsUI(PF_InData*, PF_OutData*, PF_ParamDef*[]) {}
+// "2 Points" hides every parametric control; "Parametric" shows those of the gradient type (the
+// start and end parts with the angle and orientation for "Linear", the centre and radius for
+// "Radial") and hides the others. Any other mode or type leaves them as they are.
+void HandleUpdateParamsUI(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]) {
+    if (in_data->appl_id == PF_APPL_ID_PREMIERE || GetGlobalData(in_data) == nullptr) {
+        return;
+    }
+    AEGP_SuiteHandler suites(in_data->pica_basicP);
+    const A_long mode = params[static_cast<A_long>(ParamIndexes::DefinitionMode)]->u.pd.value;
+    const A_long type = params[static_cast<A_long>(ParamIndexes::GradientType)]->u.pd.value;
+    bool showLinear = false;
+    bool showRadial = false;
+    if (mode == 1) {  // "2 Points"
+        showLinear = false;
+        showRadial = false;
+    } else if (mode == 2 && type == 1) {  // "Parametric", "Linear"
+        showLinear = true;
+        showRadial = false;
+    } else if (mode == 2 && type == 2) {  // "Parametric", "Radial"
+        showLinear = false;
+        showRadial = true;
+    } else {
+        return;
+    }
+    bool changed = false;
+    for (ParamIndexes index :
+         {ParamIndexes::Orientation, ParamIndexes::StartPart, ParamIndexes::EndPart, ParamIndexes::Angle}) {
+        changed = ShowParam(in_data, suites, index, showLinear) || changed;
+    }
+    for (ParamIndexes index : {ParamIndexes::CenterXPart, ParamIndexes::CenterYPart, ParamIndexes::RadiusPart}) {
+        changed = ShowParam(in_data, suites, index, showRadial) || changed;
+    }
+    if (changed) {
+        out_data->out_flags |= PF_OutFlag_FORCE_RERENDER;
+    }
+}

@@ -1,43 +1,20 @@
 #include "Gradient.h"
 
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <memory>
+
+#include "LittleEndian.h"
 
 namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr std::int64_t kStopBytes = 24;
 
-// The flat form is little-endian whatever the machine: every field goes through these.
-void PutU32(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-
-std::uint32_t GetU32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void PutI32(unsigned char* p, std::int32_t v) { PutU32(p, static_cast<std::uint32_t>(v)); }
-std::int32_t GetI32(const unsigned char* p) { return static_cast<std::int32_t>(GetU32(p)); }
-
-void PutF32(unsigned char* p, float v) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    PutU32(p, bits);
-}
-
-float GetF32(const unsigned char* p) {
-    const std::uint32_t bits = GetU32(p);
-    float v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
+using LittleEndian::GetF32;
+using LittleEndian::GetI32;
+using LittleEndian::PutF32;
+using LittleEndian::PutI32;
 
 Gradient::Color TakeStop(const Gradient::Key& key, Gradient::KeyType* typeP) {
     if (typeP != nullptr) {

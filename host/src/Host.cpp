@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "AegpSuites.h"
+#include "HostSuites.h"
 
 namespace lumispan::host {
 
@@ -185,11 +186,14 @@ void Host::RegisterCoreSuites() {
     AddScriptEngine(mUtilitySuite, mUtilitySuite11);
     mSuites.Add(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion3, &mUtilitySuite);
     mSuites.Add(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion5, &mUtilitySuite11);
+
+    RegisterParamUtilsSuite(mSuites);
 }
 
 void Host::RegisterAegpSuites() {
     RegisterProjectSuites(mSuites);
     RegisterMemorySuite(mSuites);
+    RegisterDynamicStreamSuite(mSuites);
 }
 
 PF_InData Host::MakeInData() {
@@ -222,7 +226,19 @@ std::vector<std::string> Host::Problems() const {
     for (auto& p : mMemory.Problems()) {
         problems.push_back(std::move(p));
     }
+    std::lock_guard<std::mutex> lock(mProblemsMutex);
+    problems.insert(problems.end(), mProblems.begin(), mProblems.end());
     return problems;
+}
+
+void Host::AddProblem(std::string problem) {
+    std::lock_guard<std::mutex> lock(mProblemsMutex);
+    mProblems.push_back(std::move(problem));
+}
+
+void Host::ClearNotedProblems() {
+    std::lock_guard<std::mutex> lock(mProblemsMutex);
+    mProblems.clear();
 }
 
 }  // namespace lumispan::host

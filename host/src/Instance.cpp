@@ -5,6 +5,8 @@
 #include <mutex>
 #include <set>
 
+#include "InstanceCallbacks.h"
+
 namespace lumispan::host {
 
 namespace {
@@ -17,12 +19,9 @@ std::set<const Instance*> S_instances;
 }  // namespace
 
 Instance::Instance(Module& module, A_long width, A_long height) : mModule(module), mLayer(width, height) {
-    PF_ParamDef layer{};
-    layer.param_type = PF_Param_LAYER;
+    ParamRecord layer;
+    layer.def.param_type = PF_Param_LAYER;
     mParams.push_back(layer);
-    for (PF_ParamDef& p : mParams) {
-        mParamPointers.push_back(&p);
-    }
     {
         std::lock_guard<std::mutex> lock(S_instancesMutex);
         S_instances.insert(this);
@@ -33,6 +32,7 @@ Instance::Instance(Module& module, A_long width, A_long height) : mModule(module
 }
 
 Instance::~Instance() {
+    DisposeParams();
     mModule.GetHost().Project().RemoveEffect(EffectRef());
     std::lock_guard<std::mutex> lock(S_instancesMutex);
     S_instances.erase(this);
@@ -57,6 +57,7 @@ PF_InData Instance::MakeInData() const {
     in.width = mLayer.Width();
     in.height = mLayer.Height();
     in.extent_hint = mLayer.Bounds();
+    InstanceCallbacks::Fill(&in.inter);
     return in;
 }
 
@@ -67,8 +68,14 @@ PF_Err Instance::Command(PF_Cmd cmd, void* extra) {
     mLastOut.sequence_data = in.sequence_data;
     mLastOut.width = mLayer.Width();
     mLastOut.height = mLayer.Height();
-    const PF_Err err = mModule.EffectMain(cmd, &in, &mLastOut, mParamPointers.data(), &mOutput, extra);
+    std::vector<PF_ParamDef> params = CommandParams();
+    std::vector<PF_ParamDef*> pointers;
+    for (PF_ParamDef& p : params) {
+        pointers.push_back(&p);
+    }
+    const PF_Err err = mModule.EffectMain(cmd, &in, &mLastOut, pointers.data(), &mOutput, extra);
     KeepSequenceResult(cmd, in.sequence_data, mLastOut.sequence_data);
+    TakeChangedValues(params);
     return err;
 }
 

@@ -74,6 +74,8 @@ PF_Err Module::Command(PF_Cmd cmd, PF_Handle sequence_data) {
 PF_Err Module::GlobalSetup() {
     const PF_Err err = Command(PF_Cmd_GLOBAL_SETUP);
     mGlobalData = mLastOut.global_data;
+    mOutFlags = mLastOut.out_flags;
+    mOutFlags2 = mLastOut.out_flags2;
     return err;
 }
 

@@ -66,8 +66,13 @@ public:
     PF_InData MakeInData();
 
     // Leaked handles (memory, AEGP memory, effect, stream and stream-value handles), unbalanced
-    // locks, unreleased suites, uses of handles that are not live. Empty when everything balances.
+    // locks, unreleased suites, uses of handles that are not live, and what else the host saw go
+    // wrong (AddProblem). Empty when everything balances.
     std::vector<std::string> Problems() const;
+    // A misuse of the host that no count shows (a parameter checkout never checked in...).
+    void AddProblem(std::string problem);
+    // Forgets what AddProblem noted (for a test that provoked it on purpose).
+    void ClearNotedProblems();
 
 private:
     void RegisterCoreSuites();
@@ -81,6 +86,8 @@ private:
     ProjectModel mProject;
     MemoryHandles mMemory;
     AegpCallLog mAegpCalls;
+    mutable std::mutex mProblemsMutex;
+    std::vector<std::string> mProblems;
 
     PF_HandleSuite1 mHandleSuite{};
     PF_ANSICallbacksSuite1 mAnsiSuite{};

@@ -60,6 +60,10 @@ public:
     PF_Err GlobalSetdown(PF_Handle leftoverSequenceData = nullptr);
 
     PF_Handle GlobalData() const { return mGlobalData; }
+    // The flag words the effect reported at global set-up; the host acts on them later (which
+    // commands it sends, how it saves sequence data).
+    PF_OutFlags OutFlags() const { return mOutFlags; }
+    PF_OutFlags2 OutFlags2() const { return mOutFlags2; }
     // The output record of the last command sent through Command().
     const PF_OutData& LastOut() const { return mLastOut; }
 
@@ -69,6 +73,8 @@ private:
     PF_PluginDataEntryFunctionPtr mPluginDataEntry;
     PF_EffectMainPtr mEffectMain;
     PF_Handle mGlobalData = nullptr;
+    PF_OutFlags mOutFlags = 0;
+    PF_OutFlags2 mOutFlags2 = 0;
     PF_OutData mLastOut{};
 };
 

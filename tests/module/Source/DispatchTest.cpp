@@ -3,6 +3,7 @@
 // only its handler does.
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "ModuleFixture.h"
 
@@ -58,7 +59,7 @@ Step Ignored(const char* what, PF_Cmd cmd) {
 }
 
 TEST_F(ModuleTest, EveryCommandReachesItsHandler) {
-    Instance instance(*module, 32, 16);
+    auto instance = std::make_unique<Instance>(*module, 32, 16);
     PF_Handle live = nullptr;
     const Step steps[] = {
         {"GLOBAL_SETUP", [](Module& m, Instance&) { return m.GlobalSetup(); },
@@ -75,8 +76,18 @@ TEST_F(ModuleTest, EveryCommandReachesItsHandler) {
              live = i.SequenceData();
              EXPECT_EQ(i.SequenceBytes(), std::vector<unsigned char>{0});
          }},
-        Ignored("PARAMS_SETUP, not claimed while the parameter list is not in", PF_Cmd_PARAMS_SETUP),
-        Ignored("UPDATE_PARAMS_UI", PF_Cmd_UPDATE_PARAMS_UI),
+        {"PARAMS_SETUP", [](Module&, Instance& i) { return i.ParamsSetup(); },
+         [](Host&, Module&, Instance& i) {
+             EXPECT_EQ(i.DeclaredParamCount(), 29);
+             EXPECT_EQ(i.ParamCount(), 29);
+         }},
+        // Both visibility rules run ("2 Points": seven parametric controls hidden, the two points
+        // shown) and the command still ends with success.
+        {"UPDATE_PARAMS_UI", [](Module&, Instance& i) { return i.UpdateParamsUI(); },
+         [](Host&, Module&, Instance& i) {
+             EXPECT_EQ(i.StreamFlagCalls().size(), 9u);
+             EXPECT_NE(i.LastOut().out_flags & PF_OutFlag_FORCE_RERENDER, 0);
+         }},
         Ignored("RENDER (11), handled by no one", PF_Cmd_RENDER),
         Ignored("a number past the last command", PF_Cmd_NUM_CMDS + 5),
         {"SMART_PRE_RENDER",
@@ -114,18 +125,17 @@ TEST_F(ModuleTest, EveryCommandReachesItsHandler) {
              EXPECT_FALSE(h.Handles().IsLive(live));
              EXPECT_EQ(i.SequenceData(), nullptr);
          }},
-        {"GLOBAL_SETDOWN",
-         [&](Module& m, Instance&) {
-             live = m.GlobalData();
-             return m.GlobalSetdown();
-         },
-         [&](Host& h, Module&, Instance&) { EXPECT_FALSE(h.Handles().IsLive(live)); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        EXPECT_EQ(step.send(*module, instance), PF_Err_NONE);
-        step.check(host, *module, instance);
+        EXPECT_EQ(step.send(*module, *instance), PF_Err_NONE);
+        step.check(host, *module, *instance);
     }
+    // The instance goes, with its parameter values, before the module is set down.
+    instance.reset();
+    live = module->GlobalData();
+    EXPECT_EQ(module->GlobalSetdown(), PF_Err_NONE);
+    EXPECT_FALSE(host.Handles().IsLive(live));
     EXPECT_EQ(host.Handles().LiveCount(), 0u);
 }
 
