@@ -11,8 +11,6 @@
 // that thread dispatches its messages; a window also ends with its thread). A class can only be
 // unregistered once its window is gone; a class that still has its window is kept on a list and
 // unregistered by a later release or start-up, once the window has gone.
-#include "GL_base.h"
-
 #include <glbinding/Binding.h>
 #include <glbinding/ContextInfo.h>
 #include <glbinding/gl/gl.h>
@@ -25,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "GL_base.h"
 #include "PluginInfo.h"
 
 using namespace gl;

@@ -70,8 +70,9 @@ TEST_F(ModuleTest, ThePiPLResourceIsFoundByTypeIdAndLanguage) {
         LoadLibraryExA(LUMISPAN_MODULE_PATH, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     ASSERT_NE(asData, nullptr) << GetLastError();
     HMODULE loaded = nullptr;
-    ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                   reinterpret_cast<LPCSTR>(module->PluginDataEntry()), &loaded));
+    ASSERT_TRUE(
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCSTR>(module->PluginDataEntry()), &loaded));
 
     const struct {
         const char* name;

@@ -100,7 +100,8 @@ TEST_F(GLTest, EachContextHasAHiddenWindowOfAClassOfItsOwn) {
     ASSERT_GE(rootSuffix, 0) << mRoot->mWindowClassName;
     EXPECT_EQ(mRenderData->mWindowClassName, ClassName(rootSuffix + 1));
 
-    for (const AESDK_OpenGL_EffectCommonData* data : {mRoot.get(), static_cast<AESDK_OpenGL_EffectCommonData*>(mRenderData.get())}) {
+    for (const AESDK_OpenGL_EffectCommonData* data :
+         {mRoot.get(), static_cast<AESDK_OpenGL_EffectCommonData*>(mRenderData.get())}) {
         SCOPED_TRACE(data->mWindowClassName);
         char className[256] = {};
         GetClassNameA(data->mHWnd, className, sizeof(className));
@@ -124,7 +125,8 @@ TEST_F(GLTest, EachContextHasAHiddenWindowOfAClassOfItsOwn) {
 
         PIXELFORMATDESCRIPTOR format{};
         ASSERT_NE(DescribePixelFormat(data->mHDC, GetPixelFormat(data->mHDC), sizeof(format), &format), 0);
-        EXPECT_EQ(format.dwFlags & (PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL), static_cast<DWORD>(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL));
+        EXPECT_EQ(format.dwFlags & (PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL),
+                  static_cast<DWORD>(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL));
         EXPECT_EQ(format.iPixelType, PFD_TYPE_RGBA);
 
         EXPECT_FALSE(data->mExtensions.empty());
