@@ -233,14 +233,13 @@ HGLRC createWGLContext(HDC hdc, HGLRC share) {
 }  // namespace
 
 void AESDK_OpenGL_Startup(AESDK_OpenGL_EffectCommonData& data, const AESDK_OpenGL_EffectCommonData* share) {
-    // What an earlier start-up of this object made goes first, so a retry leaves nothing behind.
-    ReleasePlatformMembers(data);
     try {
         data.mHWnd = createHiddenWindow(PluginInfo::kName, data.mWindowClassName);
         data.mHDC = GetDC(data.mHWnd);
         data.mHGLRC = createWGLContext(data.mHDC, share != nullptr ? share->mHGLRC : nullptr);
     } catch (...) {
-        // On this thread the window is ours to destroy, so nothing of a failed start-up is kept.
+        // On this thread the window is ours to destroy, so nothing of a failed start-up is kept
+        // and the render road's retry on the next frame starts from nothing.
         ReleasePlatformMembers(data);
         throw;
     }
