@@ -23,8 +23,7 @@ std::string Unsigned(std::int32_t value) { return std::to_string(static_cast<std
 // Fixed notation with six digits after the point, whatever the process's locale.
 std::string Decimal(double value) {
     char buffer[400];  // the largest double needs 309 digits before the point
-    const std::to_chars_result end =
-        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 6);
+    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 6);
     return std::string(buffer, end.ptr);
 }
 
