@@ -23,8 +23,11 @@ PF_Err PixelsOf(PF_EffectWorld* def, int depth, Pixel** pixPP) {
     if (pixPP == nullptr) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
+    *pixPP = nullptr;
+    if (const PF_Err err = Host::Current().PixelDataFailure()) {
+        return err;
+    }
     if (WorldOfDepth(def, depth) == nullptr) {
-        *pixPP = nullptr;
         return PF_Err_BAD_CALLBACK_PARAM;
     }
     *pixPP = reinterpret_cast<Pixel*>(def->data);

@@ -68,6 +68,9 @@ public:
     PF_Err PixelFormatFailure() const { return mPixelFormatFailure; }
     void FailIterate(PF_Err err) { mIterateFailure = err; }
     PF_Err IterateFailure() const { return mIterateFailure; }
+    // The pixel callbacks (get_pixel_data8/16 and "PF Pixel Data Suite") fail with `err`.
+    void FailPixelData(PF_Err err) { mPixelDataFailure = err; }
+    PF_Err PixelDataFailure() const { return mPixelDataFailure; }
 
     // The host application the effect is told it runs in ('FXTC' by default, 'PrMr' for Premiere).
     A_long applId = PF_APPL_ID_AFTER_EFFECTS;
@@ -100,6 +103,7 @@ private:
     WorldRegistry mWorlds;
     std::atomic<PF_Err> mPixelFormatFailure{PF_Err_NONE};
     std::atomic<PF_Err> mIterateFailure{PF_Err_NONE};
+    std::atomic<PF_Err> mPixelDataFailure{PF_Err_NONE};
     mutable std::mutex mProblemsMutex;
     std::vector<std::string> mProblems;
 
