@@ -2,7 +2,6 @@
 #include "Render.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -293,9 +292,8 @@ int RenderCommand(const std::string& modulePath, const std::vector<std::string>&
                 status = Fail(error);
             }
         } else if (status == 0) {
-            const auto start = std::chrono::steady_clock::now();
-            const auto renders = host::RenderOnThreads(instance, o.threads, o.frames, make);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            double seconds = 0.0;
+            const auto renders = host::RenderOnThreads(instance, o.threads, o.frames, make, &seconds);
             const int total = o.threads * o.frames;
             for (const auto& thread : renders) {
                 for (PF_Err result : thread.results) {

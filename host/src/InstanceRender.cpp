@@ -1,5 +1,6 @@
 // Smart render of an instance: the host's side of the smart-render callbacks and of the abort
 // callback, and renders on several host threads at once.
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -123,7 +124,7 @@ PF_Err Instance::SmartRender(const RenderFrame& frame, RenderReport* report) {
 }
 
 std::vector<ThreadRenders> RenderOnThreads(Instance& instance, int threads, int frames,
-                                           const std::function<OwnedFrame(int)>& make) {
+                                           const std::function<OwnedFrame(int)>& make, double* seconds) {
     std::vector<ThreadRenders> renders(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t) {
         renders[static_cast<std::size_t>(t)].frame = make(t);
@@ -141,9 +142,13 @@ std::vector<ThreadRenders> RenderOnThreads(Instance& instance, int threads, int 
             }
         });
     }
+    const auto start = std::chrono::steady_clock::now();
     go.set_value();
     for (std::thread& thread : pool) {
         thread.join();
+    }
+    if (seconds != nullptr) {
+        *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     return renders;
 }

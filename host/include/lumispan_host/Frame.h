@@ -47,8 +47,9 @@ struct ThreadRenders {
 };
 
 // `threads` host threads render at once, each `frames` smart renders of the instance into a frame
-// of its own, made by make(thread index) before any thread starts. Returns when all have ended.
+// of its own, made by make(thread index) before any thread starts. Returns when all have ended;
+// the wall time from the start of the renders to the end of the last goes to *seconds when given.
 std::vector<ThreadRenders> RenderOnThreads(Instance& instance, int threads, int frames,
-                                           const std::function<OwnedFrame(int)>& make);
+                                           const std::function<OwnedFrame(int)>& make, double* seconds = nullptr);
 
 }  // namespace lumispan::host
