@@ -16,13 +16,9 @@
 #include "AE_Effect.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+// The handle types only (HWND, HDC, HGLRC): <windows.h> would bring the whole Win32 API into
+// every file of the renderer, with names such as AlphaBlend (GDI) that the renderer uses itself.
+#include <windef.h>
 #else
 #include <OpenGL/OpenGL.h>
 #ifdef __OBJC__

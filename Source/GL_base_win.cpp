@@ -11,9 +11,16 @@
 // that thread dispatches its messages; a window also ends with its thread). A class can only be
 // unregistered once its window is gone; a class that still has its window is kept on a list and
 // unregistered by a later release or start-up, once the window has gone.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <glbinding/Binding.h>
 #include <glbinding/ContextInfo.h>
 #include <glbinding/gl/gl.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <atomic>

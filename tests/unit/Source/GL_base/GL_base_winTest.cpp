@@ -1,6 +1,13 @@
 // The Windows context code (AESDK_OpenGL_Startup, SetPluginContext, SaveRestoreOGLContext and the
 // release of windows, classes and contexts) on WGL, here Wine with Mesa.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <array>
 #include <cstdint>
