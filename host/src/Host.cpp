@@ -188,6 +188,8 @@ void Host::RegisterCoreSuites() {
     mSuites.Add(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion5, &mUtilitySuite11);
 
     RegisterParamUtilsSuite(mSuites);
+    RegisterDrawbotSuites(mSuites);
+    RegisterAppSuite(mSuites);
 }
 
 void Host::RegisterAegpSuites() {
@@ -224,6 +226,12 @@ std::vector<std::string> Host::Problems() const {
         problems.push_back(std::move(p));
     }
     for (auto& p : mMemory.Problems()) {
+        problems.push_back(std::move(p));
+    }
+    for (auto& p : mDrawbot.Problems()) {
+        problems.push_back(std::move(p));
+    }
+    for (auto& p : mApp.Problems()) {
         problems.push_back(std::move(p));
     }
     std::lock_guard<std::mutex> lock(mProblemsMutex);

@@ -11,4 +11,10 @@ void RegisterParamUtilsSuite(SuiteRegistry& suites);
 // "AEGP Dynamic Stream Suite" version 2.
 void RegisterDynamicStreamSuite(SuiteRegistry& suites);
 
+// The four Drawbot suites and "PF Effect Custom UI Suite" version 1 (DrawbotSuites.cpp).
+void RegisterDrawbotSuites(SuiteRegistry& suites);
+
+// "PF AE App Suite" version 6 (AppSuite.cpp).
+void RegisterAppSuite(SuiteRegistry& suites);
+
 }  // namespace lumispan::host

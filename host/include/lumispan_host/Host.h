@@ -16,6 +16,8 @@
 #include "AE_GeneralPlug.h"
 #include "SPBasic.h"
 #include "lumispan_host/AegpCallLog.h"
+#include "lumispan_host/AppSuite.h"
+#include "lumispan_host/Drawbot.h"
 #include "lumispan_host/HandleTable.h"
 #include "lumispan_host/MemoryHandles.h"
 #include "lumispan_host/Project.h"
@@ -57,6 +59,10 @@ public:
     ProjectModel& Project() { return mProject; }
     MemoryHandles& Memory() { return mMemory; }
     AegpCallLog& AegpCalls() { return mAegpCalls; }
+    // What the custom controls draw with: the Drawbot suites and the drawing references of event
+    // contexts, and "PF AE App Suite" (colours, colour picker).
+    DrawbotHost& Drawbot() { return mDrawbot; }
+    AppSuiteHost& App() { return mApp; }
 
     // The host application the effect is told it runs in ('FXTC' by default, 'PrMr' for Premiere).
     A_long applId = PF_APPL_ID_AFTER_EFFECTS;
@@ -86,6 +92,8 @@ private:
     ProjectModel mProject;
     MemoryHandles mMemory;
     AegpCallLog mAegpCalls;
+    DrawbotHost mDrawbot;
+    AppSuiteHost mApp;
     mutable std::mutex mProblemsMutex;
     std::vector<std::string> mProblems;
 
