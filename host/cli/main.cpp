@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlsCommand.h"
 #include "lumispan_host/Host.h"
 #include "lumispan_host/Module.h"
 
@@ -27,6 +28,7 @@ void PrintHelp() {
         "  info            load the module and print what it registers with the host: name,\n"
         "                  match name, category, entry point, kind, effect API version and\n"
         "                  reserved info\n"
+        "%s"
         "\n"
         "options:\n"
         "  --module PATH   the effect module to load (default: %s)\n"
@@ -34,7 +36,7 @@ void PrintHelp() {
         "\n"
         "exit status: 0 on success, 1 when the module can't be loaded or the effect reports an\n"
         "error, 2 for bad arguments.\n",
-        kDefaultModule != nullptr ? kDefaultModule : "none; --module is required");
+        lumispan::cli::kControlsHelp, kDefaultModule != nullptr ? kDefaultModule : "none; --module is required");
 }
 
 int BadArguments(const std::string& what) {
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
                 return BadArguments("--module needs a path");
             }
             modulePath = argv[++i];
-        } else if (arg.rfind("--", 0) == 0) {
+        } else if (arg.rfind("--", 0) == 0 && positional.empty()) {
             return BadArguments("unknown option " + arg);
         } else {
             positional.push_back(arg);
@@ -102,6 +104,12 @@ int main(int argc, char** argv) {
         return BadArguments("no command");
     }
     const std::string& command = positional[0];
+    // Options after the command's name are the command's own.
+    const std::vector<std::string> commandArgs(positional.begin() + 1, positional.end());
+    if (command == "controls") {
+        return modulePath.empty() ? BadArguments("no module: give --module PATH")
+                                  : lumispan::cli::Controls(modulePath, commandArgs);
+    }
     if (command != "info") {
         return BadArguments("unknown command " + command);
     }
