@@ -78,9 +78,7 @@ std::uint8_t ChannelByte(float component) {
     return static_cast<std::uint8_t>(wrapped);
 }
 
-PF_ParamDef* ControlParam(PF_ParamDef* params[], const PF_EventExtra* extra) {
-    return params[extra->effect_win.index];
-}
+PF_ParamDef* ControlParam(PF_ParamDef* params[], const PF_EventExtra* extra) { return params[extra->effect_win.index]; }
 
 void GetGradientRect(const PF_Rect& frame, PF_Rect* bar) {
     bar->left = frame.left + kBarInset;
@@ -175,8 +173,7 @@ PF_Err PickStopColor(PF_InData* in_data, PF_OutData* out_data, Gradient::Key* ke
     return err ? err : releaseErr;
 }
 
-PF_Err DoClick(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef*,
-               PF_EventExtra* extra) {
+PF_Err DoClick(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef*, PF_EventExtra* extra) {
     if (extra->effect_win.area != PF_EA_CONTROL) {
         return PF_Err_NONE;
     }
@@ -377,8 +374,7 @@ void FillBar(const Gradient& gradient, std::uint8_t* pixels, A_long w, A_long h,
             pixel[0] = b, pixel[1] = g, pixel[2] = r, pixel[3] = 255;
         }
         for (A_long row = 0; row < h; ++row) {
-            std::memcpy(pixels + static_cast<std::size_t>(row) * rowBytes + static_cast<std::size_t>(i) * 4, pixel,
-                        4);
+            std::memcpy(pixels + static_cast<std::size_t>(row) * rowBytes + static_cast<std::size_t>(i) * 4, pixel, 4);
         }
     }
 }
@@ -408,8 +404,7 @@ PF_Err ChoosePixelLayout(const DRAWBOT_SupplierSuite1* supplierSuite, DRAWBOT_Su
     return PF_Err_OUT_OF_MEMORY;
 }
 
-PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef*,
-                 PF_EventExtra* extra) {
+PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef*, PF_EventExtra* extra) {
     AEGP_SuiteHandler suites(in_data->pica_basicP);
     GradientPtr gradient(suites, ControlParam(params, extra)->u.arb_d.value);
 
@@ -475,8 +470,7 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
             if (bufferP != nullptr) {
                 FillBar(*gradient, static_cast<std::uint8_t*>(bufferP), w, h, layout);
                 Step(err, [&] {
-                    return db.supplier_suiteP->NewImageFromBuffer(supplier, w, h, w * 4, layout, bufferP,
-                                                                  image.Out());
+                    return db.supplier_suiteP->NewImageFromBuffer(supplier, w, h, w * 4, layout, bufferP, image.Out());
                 });
             }
             pixels.Unlock();

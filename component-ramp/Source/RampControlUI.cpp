@@ -71,9 +71,7 @@ std::int32_t TruncToInt32(float value) {
     return static_cast<std::int32_t>(value);
 }
 
-PF_ParamDef* ControlParam(PF_ParamDef* params[], const PF_EventExtra* extra) {
-    return params[extra->effect_win.index];
-}
+PF_ParamDef* ControlParam(PF_ParamDef* params[], const PF_EventExtra* extra) { return params[extra->effect_win.index]; }
 
 void GetRampRect(const PF_Rect& frame, PF_Rect* plot) {
     plot->left = frame.left + kPlotInset;
@@ -295,9 +293,7 @@ PF_Err ChoosePixelLayout(const DRAWBOT_SupplierSuite1* supplierSuite, DRAWBOT_Su
 
 // One opaque pixel of a colour in the surface's layout (2: bytes 255, R, G, B; 3: B, G, R, 255).
 void MakePixel(const DRAWBOT_ColorRGBA& color, DRAWBOT_PixelLayout layout, std::uint8_t pixel[4]) {
-    const auto byte = [](float component) {
-        return static_cast<std::uint8_t>(TruncToInt32(component * 255.0f));
-    };
+    const auto byte = [](float component) { return static_cast<std::uint8_t>(TruncToInt32(component * 255.0f)); };
     const std::uint8_t r = byte(color.red), g = byte(color.green), b = byte(color.blue);
     if (layout == kDRAWBOT_PixelLayout_32RGB) {
         pixel[0] = 255, pixel[1] = r, pixel[2] = g, pixel[3] = b;
@@ -331,8 +327,7 @@ void FillPlot(const Ramp& ramp, const Colors& colors, DRAWBOT_PixelLayout layout
     }
 }
 
-PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef*,
-                 PF_EventExtra* extra) {
+PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef*, PF_EventExtra* extra) {
     AEGP_SuiteHandler suites(in_data->pica_basicP);
     RampPtr ramp(suites, ControlParam(params, extra)->u.arb_d.value);
 
@@ -401,8 +396,7 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
             if (bufferP != nullptr) {
                 FillPlot(*ramp, colors, layout, static_cast<std::uint8_t*>(bufferP), W, H);
                 Step(err, [&] {
-                    return db.supplier_suiteP->NewImageFromBuffer(supplier, W, H, W * 4, layout, bufferP,
-                                                                  image.Out());
+                    return db.supplier_suiteP->NewImageFromBuffer(supplier, W, H, W * 4, layout, bufferP, image.Out());
                 });
             }
             pixels.Unlock();

@@ -126,17 +126,16 @@ PF_Err GetFontStyleSheet(A_long, A_char*, A_short*, A_short*, A_short*) {
 }
 PF_Err SetCursor(A_long) { return App().NotServed("PF_SetCursor"); }
 PF_Err IsRenderEngine(PF_Boolean*) { return App().NotServed("PF_IsRenderEngine"); }
-PF_Err AppColorPickerDialog(const A_char* title, const PF_PixelFloat* sample, PF_Boolean useWs,
-                            PF_PixelFloat* result) {
+PF_Err AppColorPickerDialog(const A_char* title, const PF_PixelFloat* sample, PF_Boolean useWs, PF_PixelFloat* result) {
     return App().ColorPicker(title, sample, useWs, result);
 }
 PF_Err GetMouse(PF_Point*) { return App().NotServed("PF_GetMouse"); }
 PF_Err InvalidateRect(const PF_ContextH, const PF_Rect*) { return App().NotServed("PF_InvalidateRect"); }
 PF_Err ConvertLocalToGlobal(const PF_Point*, PF_Point*) { return App().NotServed("PF_ConvertLocalToGlobal"); }
 
-const PF_AppSuite6 S_appSuite = {AppGetBgColor, AppGetColor,          GetPersonalInfo, GetFontStyleSheet,
-                                 SetCursor,     IsRenderEngine,       AppColorPickerDialog,
-                                 GetMouse,      InvalidateRect,       ConvertLocalToGlobal};
+const PF_AppSuite6 S_appSuite = {AppGetBgColor,  AppGetColor,         GetPersonalInfo,      GetFontStyleSheet,
+                                 SetCursor,      IsRenderEngine,      AppColorPickerDialog, GetMouse,
+                                 InvalidateRect, ConvertLocalToGlobal};
 
 }  // namespace
 

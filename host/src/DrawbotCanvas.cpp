@@ -67,7 +67,8 @@ struct DrawbotCanvas::Impl {
     }
     std::uint32_t* Row(int y) const {
         return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface));
+                                                static_cast<std::ptrdiff_t>(y) *
+                                                    cairo_image_surface_get_stride(surface));
     }
 };
 
@@ -113,8 +114,8 @@ std::unique_ptr<DrawbotCanvas> DrawbotCanvas::ReadPng(const std::string& path, s
         cairo_surface_destroy(png);
         return nullptr;
     }
-    auto canvas = std::make_unique<DrawbotCanvas>(cairo_image_surface_get_width(png),
-                                                  cairo_image_surface_get_height(png));
+    auto canvas =
+        std::make_unique<DrawbotCanvas>(cairo_image_surface_get_width(png), cairo_image_surface_get_height(png));
     cairo_t* cr = canvas->mImpl->cr;
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -12,7 +12,9 @@ DrawbotHost& Db() { return Host::Current().Drawbot(); }
 
 // ---- draw ------------------------------------------------------------------------------------
 
-DRAWBOT_Err GetSupplier(DRAWBOT_DrawRef draw, DRAWBOT_SupplierRef* supplier) { return Db().GetSupplier(draw, supplier); }
+DRAWBOT_Err GetSupplier(DRAWBOT_DrawRef draw, DRAWBOT_SupplierRef* supplier) {
+    return Db().GetSupplier(draw, supplier);
+}
 DRAWBOT_Err GetSurface(DRAWBOT_DrawRef draw, DRAWBOT_SurfaceRef* surface) { return Db().GetSurface(draw, surface); }
 
 // ---- supplier --------------------------------------------------------------------------------
@@ -100,7 +102,8 @@ DRAWBOT_Err BezierTo(DRAWBOT_PathRef path, const DRAWBOT_PointF32* p1, const DRA
                           DrawbotSegment{DrawbotSegment::kBezier, {p1->x, p1->y, p2->x, p2->y, p3->x, p3->y}});
 }
 DRAWBOT_Err AddRect(DRAWBOT_PathRef path, const DRAWBOT_RectF32* r) {
-    return Db().AddToPath("AddRect", path, DrawbotSegment{DrawbotSegment::kRect, {r->left, r->top, r->width, r->height}});
+    return Db().AddToPath("AddRect", path,
+                          DrawbotSegment{DrawbotSegment::kRect, {r->left, r->top, r->width, r->height}});
 }
 DRAWBOT_Err AddArc(DRAWBOT_PathRef, const DRAWBOT_PointF32*, float, float, float) { return Db().NotServed("AddArc"); }
 DRAWBOT_Err Close(DRAWBOT_PathRef path) {
@@ -118,14 +121,23 @@ PF_Err GetDrawingReference(const PF_ContextH context, DRAWBOT_DrawRef* reference
 }
 
 const DRAWBOT_DrawbotSuite1 S_drawSuite = {GetSupplier, GetSurface};
-const DRAWBOT_SupplierSuite1 S_supplierSuite = {
-    NewPen,  NewBrush, SupportsText, GetDefaultFontSize, NewDefaultFont, NewImageFromBuffer, NewPath,
-    SupportsPixelLayoutBGRA, PrefersPixelLayoutBGRA, SupportsPixelLayoutARGB, PrefersPixelLayoutARGB,
-    RetainObject, ReleaseObject};
+const DRAWBOT_SupplierSuite1 S_supplierSuite = {NewPen,
+                                                NewBrush,
+                                                SupportsText,
+                                                GetDefaultFontSize,
+                                                NewDefaultFont,
+                                                NewImageFromBuffer,
+                                                NewPath,
+                                                SupportsPixelLayoutBGRA,
+                                                PrefersPixelLayoutBGRA,
+                                                SupportsPixelLayoutARGB,
+                                                PrefersPixelLayoutARGB,
+                                                RetainObject,
+                                                ReleaseObject};
 const DRAWBOT_SurfaceSuite2 S_surfaceSuite = {
-    PushStateStack, PopStateStack, PaintRect, FillPath, StrokePath, Clip, GetClipBounds, IsWithinClipBounds,
-    Transform, DrawString, DrawImage, SetInterpolationPolicy, GetInterpolationPolicy, SetAntiAliasPolicy,
-    GetAntiAliasPolicy, Flush};
+    PushStateStack,         PopStateStack,      PaintRect,          FillPath,   StrokePath, Clip,
+    GetClipBounds,          IsWithinClipBounds, Transform,          DrawString, DrawImage,  SetInterpolationPolicy,
+    GetInterpolationPolicy, SetAntiAliasPolicy, GetAntiAliasPolicy, Flush};
 const DRAWBOT_PathSuite1 S_pathSuite = {MoveTo, LineTo, BezierTo, AddRect, AddArc, Close};
 const PF_EffectCustomUISuite1 S_customUISuite = {GetDrawingReference};
 

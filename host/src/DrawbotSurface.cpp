@@ -189,8 +189,8 @@ DRAWBOT_Err DrawbotHost::DrawImage(DRAWBOT_SurfaceRef surface, DRAWBOT_ImageRef 
                                    const DRAWBOT_PointF32* origin, float alpha) {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     Object* image = Find(imageRef, Kind::kImage, "DrawImage");
-    const std::string line = "DrawImage " + (image != nullptr ? Name(*image) : "(not alive)") + " " +
-                             Num(origin->x) + " " + Num(origin->y) + " " + Num(alpha);
+    const std::string line = "DrawImage " + (image != nullptr ? Name(*image) : "(not alive)") + " " + Num(origin->x) +
+                             " " + Num(origin->y) + " " + Num(alpha);
     if (const DRAWBOT_Err err = Injected("DrawImage")) {
         Log(line + " -> " + ErrText(err));
         return err;

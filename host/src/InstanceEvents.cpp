@@ -78,8 +78,7 @@ PF_Err Instance::Draw(PF_ParamIndex index, DrawbotCanvas& canvas, PF_EffectArea 
     return err;
 }
 
-PF_Err Instance::Click(PF_ParamIndex index, PF_Point point, A_long clicks, PF_Modifiers modifiers,
-                       PF_EffectArea area) {
+PF_Err Instance::Click(PF_ParamIndex index, PF_Point point, A_long clicks, PF_Modifiers modifiers, PF_EffectArea area) {
     DrawbotHost& drawbot = mModule.GetHost().Drawbot();
     PF_EventExtra event = NewEvent(index, PF_Event_DO_CLICK, area);
     event.u.do_click.screen_point = point;

@@ -65,8 +65,8 @@ TEST_F(DrawbotHostTest, LayoutTheSurfaceDoesNotSupportIsRefused) {
     EXPECT_EQ(db().NewImageFromBuffer(supplier, 1, 1, 4, kDRAWBOT_PixelLayout_32ARGB_Straight, pixel, &image),
               PF_Err_BAD_CALLBACK_PARAM);
     EXPECT_EQ(image, nullptr);
-    EXPECT_EQ(db().Problems(), std::vector<std::string>{
-                                   "drawbot: NewImageFromBuffer: pixel layout 2 is not supported by this surface"});
+    EXPECT_EQ(db().Problems(),
+              std::vector<std::string>{"drawbot: NewImageFromBuffer: pixel layout 2 is not supported by this surface"});
     db().ClearProblems();
 }
 

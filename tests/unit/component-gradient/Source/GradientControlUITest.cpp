@@ -90,9 +90,9 @@ TEST_F(GradientControlTest, ClickHitsAStopWithinTenPixelsInsideTheFrame) {
         bool handled;
     };
     const Case cases[] = {
-        {"on the first stop", 6, 40, true},      {"9 pixels right of it", 15, 40, true},
-        {"10 pixels right of it", 16, 40, false}, {"9 pixels left of the last", 135, 40, true},
-        {"11 pixels left of it", 133, 40, false}, {"the frame's left edge", 0, 40, true},
+        {"on the first stop", 6, 40, true},        {"9 pixels right of it", 15, 40, true},
+        {"10 pixels right of it", 16, 40, false},  {"9 pixels left of the last", 135, 40, true},
+        {"11 pixels left of it", 133, 40, false},  {"the frame's left edge", 0, 40, true},
         {"the frame's right edge", 150, 40, true}, {"one pixel left of the frame", -1, 40, false},
         {"one pixel right of it", 151, 40, false}, {"far below the frame", 6, 500, true},
     };
@@ -134,8 +134,8 @@ TEST_F(GradientControlTest, CmdClickCyclesTheStopsType) {
         bool handled;
     };
     const Case cases[] = {
-        {"linear", 6, 1, "sin", true},      {"sin", 6, 1, "edge", true},       {"edge", 6, 1, "linear", true},
-        {"edge", 6, 2, "linear", true},     {"linear", 75, 1, "linear", false},
+        {"linear", 6, 1, "sin", true},  {"sin", 6, 1, "edge", true},        {"edge", 6, 1, "linear", true},
+        {"edge", 6, 2, "linear", true}, {"linear", 75, 1, "linear", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " at " + std::to_string(c.h));
@@ -269,8 +269,7 @@ TEST_F(GradientControlTest, DragBelowTheControlRemovesTheStopUntilThePointerRetu
     EXPECT_EQ(Value(kGradientControl), out);
 
     EXPECT_EQ(Drag(75, 50), PF_Err_NONE);  // on the frame's bottom edge: inside again
-    EXPECT_EQ(Gradient(),
-              "Gradient t 0 sin  r 1 g 1 b 1 a 1 t 0.5 edge  r 1 g 0 b 0 a 0.5 t 1 sin  r 1 g 1 b 1 a 1");
+    EXPECT_EQ(Gradient(), "Gradient t 0 sin  r 1 g 1 b 1 a 1 t 0.5 edge  r 1 g 0 b 0 a 0.5 t 1 sin  r 1 g 1 b 1 a 1");
     EXPECT_EQ(Memory().rank, 1);
 
     PF_EventExtra click = instance->LastEvent();
@@ -292,11 +291,12 @@ TEST_F(GradientControlTest, DrawOfA150PixelControl) {
     ASSERT_EQ(Draw(canvas), PF_Err_NONE);
     EXPECT_TRUE(Handled());
     EXPECT_EQ(CallsStartingWith("AddRect"), std::vector<std::string>{"AddRect path1 0.5 0.5 150 50"});
-    EXPECT_EQ(CallsStartingWith("NewImageFromBuffer"), std::vector<std::string>{"NewImageFromBuffer 138 34 552 3 -> image3"});
+    EXPECT_EQ(CallsStartingWith("NewImageFromBuffer"),
+              std::vector<std::string>{"NewImageFromBuffer 138 34 552 3 -> image3"});
     EXPECT_EQ(CallsStartingWith("DrawImage"), std::vector<std::string>{"DrawImage image3 6 0 1"});
     EXPECT_EQ(CallsStartingWith("MoveTo"),
               (std::vector<std::string>{"MoveTo path5 6.5 34.5", "MoveTo path7 144.5 34.5"}));
-    EXPECT_EQ(canvas.Pixel(75, 17), (Rgba8{255, 255, 255, 255}));  // the default gradient is white
+    EXPECT_EQ(canvas.Pixel(75, 17), (Rgba8{255, 255, 255, 255}));     // the default gradient is white
     EXPECT_EQ(canvas.Pixel(75, 40), (Rgba8{0x23, 0x23, 0x23, 255}));  // the host's background
     EXPECT_EQ(host.Drawbot().CreatedObjects(), host.Drawbot().DestroyedObjects());
 }

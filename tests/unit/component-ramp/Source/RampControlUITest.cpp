@@ -80,10 +80,8 @@ TEST_F(RampControlTest, PlotRowsFollowTheOpacity) {
         Rgba8 expected;
     };
     const Case cases[] = {
-        {"Ramp all line t 0 v 0.5 t 1 v 0.5", 69, kBackground},
-        {"Ramp all line t 0 v 0.5 t 1 v 0.5", 70, kCurve},
-        {"Ramp all line t 0 v 0.5 t 1 v 0.5", 71, kBelow},
-        {"Ramp all line t 0 v 0 t 1 v 0", 132, kBackground},
+        {"Ramp all line t 0 v 0.5 t 1 v 0.5", 69, kBackground}, {"Ramp all line t 0 v 0.5 t 1 v 0.5", 70, kCurve},
+        {"Ramp all line t 0 v 0.5 t 1 v 0.5", 71, kBelow},      {"Ramp all line t 0 v 0 t 1 v 0", 132, kBackground},
         {"Ramp all line t 0 v 0 t 1 v 0", 133, kCurve},  // row H is kept at H - 1
     };
     for (const Case& c : cases) {
@@ -115,9 +113,13 @@ TEST_F(RampControlTest, FailuresEndTheDrawAfterWhatWasDrawn) {
         std::size_t strokes;  // frame and keys
     };
     const Case cases[] = {
-        {"prefers neither layout", [](auto& h) { h.Drawbot().SetPixelLayouts(DrawbotHost::PrefersNeither()); }, 4, 1, 0},
+        {"prefers neither layout", [](auto& h) { h.Drawbot().SetPixelLayouts(DrawbotHost::PrefersNeither()); }, 4, 1,
+         0},
         {"prefers BGRA, doesn't support it",
-         [](auto& h) { h.Drawbot().SetPixelLayouts(DrawbotHost::PixelLayouts{false, true, true, false}); }, 4, 1, 0},
+         [](auto& h) {
+             h.Drawbot().SetPixelLayouts(DrawbotHost::PixelLayouts{false, true, true, false});
+         },
+         4, 1, 0},
         {"prefers ARGB", [](auto& h) { h.Drawbot().SetPixelLayouts(DrawbotHost::PrefersARGB()); }, 0, 1, 3},
         {"the frame's pen can't be made", [](auto& h) { h.Drawbot().Fail("NewPen", 7); }, 4, 1, 0},
         {"the second key's square fails", [](auto& h) { h.Drawbot().Fail("StrokePath", 9, 2); }, 9, 1, 2},
@@ -208,10 +210,8 @@ TEST_F(RampControlTest, SingleClickNearAKeyStartsADrag) {
         std::int32_t dx, dy, index;
     };
     const Case cases[] = {
-        {"near the key at 0", 8, 9, true, -2, -3, 0},
-        {"near the key at 1", 140, 12, true, 4, -6, 1},
-        {"empty plot", 75, 70, false, 0, 0, 0},
-        {"right of the frame", 151, 6, false, 0, 0, 0},
+        {"near the key at 0", 8, 9, true, -2, -3, 0},  {"near the key at 1", 140, 12, true, 4, -6, 1},
+        {"empty plot", 75, 70, false, 0, 0, 0},        {"right of the frame", 151, 6, false, 0, 0, 0},
         {"below the frame", 140, 141, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -234,7 +234,7 @@ TEST_F(RampControlTest, SingleClickNearAKeyStartsADrag) {
 // A dragged key passing its neighbour moves in the key order and the remembered index follows it.
 TEST_F(RampControlTest, DragPastANeighbourMovesTheIndexWithTheKey) {
     SetRamp("Ramp all line t 0.3 v 0.5 t 0.6 v 0.5");  // keys 0, 0.3, 0.6, 1
-    ASSERT_EQ(Click(47, 70), PF_Err_NONE);           // the key at 0.3, grabbed at its point
+    ASSERT_EQ(Click(47, 70), PF_Err_NONE);             // the key at 0.3, grabbed at its point
     ASSERT_EQ(KeyIndex(), 1);
     struct Step {
         A_long h, v;

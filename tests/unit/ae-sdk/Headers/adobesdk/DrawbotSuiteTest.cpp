@@ -1,11 +1,10 @@
 // The Drawbot holders against the stand-in host's supplier suite: one creating call and one release
 // per holder, failures as DRAWBOT_Exception with the host's code, Reset, and a release that fails.
-#include "DrawbotSuite.h"
-
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "DrawbotSuite.h"
 #include "HostFixture.h"
 
 namespace {
