@@ -88,8 +88,9 @@ PF_Err Instance::Click(PF_ParamIndex index, PF_Point point, A_long clicks, PF_Mo
     const PF_Err err = SendEvent(&event);
     drawbot.EndContext(event.contextH);
 
+    // The host follows the mouse only for a click the effect handled and asked to follow.
     mDrag = DragState{};
-    if (err == PF_Err_NONE && event.u.do_click.send_drag) {
+    if (err == PF_Err_NONE && (event.evt_out_flags & PF_EO_HANDLED_EVENT) != 0 && event.u.do_click.send_drag) {
         mDrag.active = true;
         mDrag.index = index;
         mDrag.area = area;

@@ -196,8 +196,8 @@ public:
     // A draw event: the control draws into `canvas`, the panel, through the Drawbot suites. Every
     // Drawbot object still alive when the event returns is one of the host's problems.
     PF_Err Draw(PF_ParamIndex index, DrawbotCanvas& canvas, PF_EffectArea area = PF_EA_CONTROL);
-    // A mouse-down at `point` (panel coordinates). When the effect sets send_drag the host follows
-    // the mouse: Drag() sends PF_Event_DRAG with the continue_refcon words the effect left, until
+    // A mouse-down at `point` (panel coordinates). When the effect handles it and sets send_drag,
+    // the host follows the mouse: Drag() sends PF_Event_DRAG with the continue_refcon words the effect left, until
     // the drag with lastTime set (the mouse-up).
     PF_Err Click(PF_ParamIndex index, PF_Point point, A_long clicks = 1, PF_Modifiers modifiers = PF_Mod_NONE,
                  PF_EffectArea area = PF_EA_CONTROL);
