@@ -5,9 +5,26 @@
 #include "AE_Effect.h"
 #include "AE_EffectCB.h"
 
+class AEGP_SuiteHandler;
+class Parameters;
+namespace AESDK_OpenGL {
+struct AESDK_OpenGL_EffectRenderData;
+}
+
+// Global set-up: creates the plug-in-wide OpenGL context that every render context shares with.
 PF_Err SetupRender(PF_InData* in_data);
+// One smart render: parameters, input and output checked out, the gradient and output passes on
+// this thread's own context, the read-back, the abort check, and everything checked back in.
 PF_Err Render(PF_InData* in_data, PF_OutData* out_data, PF_SmartRenderExtra* extra);
+// Global set-down: destroys every context the renderer made, on a thread of its own that is
+// joined before it returns.
 PF_Err SetdownRender(PF_InData* in_data);
+
+// The gradient pass: uploads the layer and the two lookups, sets the gradient program's uniforms
+// from the snapshot and draws the buffer-sized quad. Failures are thrown.
+void RenderSample(PF_InData* in_data, PF_OutData* out_data, AEGP_SuiteHandler& suites,
+                  AESDK_OpenGL::AESDK_OpenGL_EffectRenderData& renderData, PF_LayerDef* input, PF_LayerDef* output,
+                  const Parameters& params, float multiplier16bit);
 
 // A colour of four float components.
 struct DrawColor {

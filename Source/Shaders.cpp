@@ -66,22 +66,26 @@ void main()
     vec2 pixelPos = out_uvs * screenSize;
     vec2 dir = end - start;
 
-    // 0 at start, 1 at end (linear: along the line; radial: on the circle through end).
+    // 0 at start, 1 at end (linear: along the line; radial: on the circle through end). With
+    // start on end the gradient has no extent: every pixel is at its start.
     float part = 0.0;
-    if (gradientType == GradientType_Linear) {
-        part = dot(pixelPos - start, normalize(dir)) / length(dir);
-    } else if (gradientType == GradientType_Radial) {
-        part = distance(start, pixelPos) / length(dir);
+    if (length(dir) > 0.0) {
+        if (gradientType == GradientType_Linear) {
+            part = dot(pixelPos - start, normalize(dir)) / length(dir);
+        } else if (gradientType == GradientType_Radial) {
+            part = distance(start, pixelPos) / length(dir);
+        }
     }
 
     // Moves the position back by up to half the scattering amount, never forward.
     float scatter = gradientScattering * (0.5 * hash2(floor(pixelPos) + vec2(gradientScatteringSeed, 0.0)) - 0.5);
 
-    float gradientPart = part / gradientScale - gradientOffset + scatter;
+    // A scale of 0 gives the gradient no extent, as start on end does: the part counts as 0.
+    float gradientPart = (gradientScale != 0.0 ? part / gradientScale : 0.0) - gradientOffset + scatter;
     if (gradientLoop == 1) {
         gradientPart = fract(gradientPart);
     }
-    float opacityPart = part / opacityScale - opacityOffset;
+    float opacityPart = (opacityScale != 0.0 ? part / opacityScale : 0.0) - opacityOffset;
     if (opacityLoop == 1) {
         opacityPart = fract(opacityPart);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "AEGP_SuiteHandler.h"
@@ -78,6 +79,10 @@ enum class DiskIDs : A_long {
     OpacityGroupEnd = 30
 };
 
+// The position of the parameter with this persistent id; ParamIndexes::ParamCount for an id the
+// effect has none of (0, 24, 25, 31 and above, negative ones).
+ParamIndexes GetIndexByDiskID(DiskIDs id);
+
 // Shows (or hides) one parameter's stream through the host's AEGP layer. Returns true; every
 // failure is thrown (Exception with the host's code, or 516 for a missing suite).
 bool ShowParam(PF_InData* in_data, AEGP_SuiteHandler& suites, ParamIndexes index, bool show);
@@ -85,6 +90,19 @@ bool ShowParam(PF_InData* in_data, AEGP_SuiteHandler& suites, ParamIndexes index
 // Greys one parameter's control out (enable false) or back in. True when it pushed a change to
 // the host, false when the control was already in that state.
 bool EnableParam(PF_InData* in_data, PF_ParamDef* params[], AEGP_SuiteHandler& suites, ParamIndexes index, bool enable);
+
+// Shows `text` in a modal window of the host's script engine ("Template", a multi-line text field
+// and an "OK" button); returns when the window is closed. Needs the global data. A host error from
+// running the script or freeing its result is thrown as Exception with that code.
+void TemplateDialog(PF_InData* in_data, const std::string& text);
+
+// `text` made safe inside a single-quoted script string literal: JSON escapes for the control
+// characters, the double quote and the backslash, and \u0027 for the single quote, so no text can
+// end the literal early. Every other byte passes unchanged.
+std::string EscapeJSON(const std::string& text);
+
+// The lower-case hexadecimal digit of 0 to 15; '?' for any other value.
+char Char2hex(signed char value);
 
 // The parameter snapshot of one smart render: the 24 value parameters checked out for the frame's
 // time, in the form the renderer uses. Also the home of the parameter layer's command handlers.
@@ -103,6 +121,16 @@ public:
                                  const PF_UserChangedParamExtra* extra);
     // Shows "Start" and "End" in "2 Points" mode and hides them in "Parametric" mode.
     static void UpdateParametersUI(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]);
+
+    // ---- templates ---------------------------------------------------------------------------
+
+    // Gives every value parameter of the array whose change flag is clear its set-up default and
+    // marks it changed; a parameter already marked changed is left alone. The array must hold all
+    // 29 definitions. Handle locks throw as GradientPtr and RampPtr do.
+    static void ResetUnchangedParameters(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]);
+    // The source text of a template writer body that sets every value parameter to its value in
+    // the array (all 29 definitions), ending with the reset of the rest.
+    static std::string GenerateTemplate(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]);
 
     // ---- the snapshot ----------------------------------------------------------------------
 

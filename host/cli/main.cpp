@@ -7,6 +7,9 @@
 #include "ControlsCommand.h"
 #include "lumispan_host/Host.h"
 #include "lumispan_host/Module.h"
+#ifdef LUMISPAN_HOST_RENDER
+#include "Render.h"
+#endif
 
 namespace {
 
@@ -28,6 +31,17 @@ void PrintHelp() {
         "  info            load the module and print what it registers with the host: name,\n"
         "                  match name, category, entry point, kind, effect API version and\n"
         "                  reserved info\n"
+        "  render [--in IMAGE.png] --out OUT.(png|exr) [--depth 8|16|32] [--size WxH]\n"
+        "         [--set \"Parameter Name=value\"]... [--gradient TEXT] [--ramp TEXT]\n"
+        "         [--origin X,Y] [--downsample N/D] [--threads N] [--frames N]\n"
+        "                  render frames through the module: global, sequence and parameter\n"
+        "                  set-up, pre-render, a smart render per frame, set-downs. Without --in\n"
+        "                  a built-in test image of --size (640x360). --set takes the effect's\n"
+        "                  parameter names (popups: item number or text; sliders as shown;\n"
+        "                  checkboxes 0/1; angle in degrees; points x,y in layer pixels);\n"
+        "                  --gradient and --ramp the effect's text forms. PNG out is 8-bit for\n"
+        "                  depth 8, else 16-bit; EXR is float RGBA. --threads N host threads\n"
+        "                  render --frames N frames each and the time is printed\n"
         "%s"
         "\n"
         "options:\n"
@@ -83,6 +97,7 @@ int Info(const std::string& modulePath) {
 int main(int argc, char** argv) {
     std::string modulePath = kDefaultModule != nullptr ? kDefaultModule : "";
     std::vector<std::string> positional;
+    std::vector<std::string> commandArgs;  // everything after "render" or "controls" belongs to it
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -94,30 +109,39 @@ int main(int argc, char** argv) {
                 return BadArguments("--module needs a path");
             }
             modulePath = argv[++i];
-        } else if (arg.rfind("--", 0) == 0 && positional.empty()) {
+        } else if (arg.rfind("--", 0) == 0) {
             return BadArguments("unknown option " + arg);
         } else {
             positional.push_back(arg);
+            if ((arg == "render" || arg == "controls") && positional.size() == 1) {
+                commandArgs.assign(argv + i + 1, argv + argc);
+                break;
+            }
         }
     }
     if (positional.empty()) {
         return BadArguments("no command");
     }
     const std::string& command = positional[0];
-    // Options after the command's name are the command's own.
-    const std::vector<std::string> commandArgs(positional.begin() + 1, positional.end());
-    if (command == "controls") {
-        return modulePath.empty() ? BadArguments("no module: give --module PATH")
-                                  : lumispan::cli::Controls(modulePath, commandArgs);
-    }
-    if (command != "info") {
+    if (command != "info" && command != "render" && command != "controls") {
         return BadArguments("unknown command " + command);
     }
-    if (positional.size() > 1) {
+    if (command == "info" && positional.size() > 1) {
         return BadArguments("info takes no arguments");
     }
     if (modulePath.empty()) {
         return BadArguments("no module: give --module PATH");
+    }
+    if (command == "render") {
+#ifdef LUMISPAN_HOST_RENDER
+        return lumispan::cli::RenderCommand(modulePath, commandArgs);
+#else
+        std::fprintf(stderr, "lumispan-host: this build has no render command (it needs libpng and OpenEXR)\n");
+        return kFailed;
+#endif
+    }
+    if (command == "controls") {
+        return lumispan::cli::Controls(modulePath, commandArgs);
     }
     return Info(modulePath);
 }

@@ -97,23 +97,6 @@ void FillAnsi(Table& t) {
     t.acos = Acos;
 }
 
-// ---- pixel access of the utility callbacks -------------------------------------------------
-
-// Worlds are made by the render part of the host; until it knows a world it answers as a host
-// does for a world it never made.
-PF_Err GetPixelData8(PF_EffectWorld*, PF_PixelPtr, PF_Pixel8** pixPP) {
-    if (pixPP != nullptr) {
-        *pixPP = nullptr;
-    }
-    return PF_Err_BAD_CALLBACK_PARAM;
-}
-PF_Err GetPixelData16(PF_EffectWorld*, PF_PixelPtr, PF_Pixel16** pixPP) {
-    if (pixPP != nullptr) {
-        *pixPP = nullptr;
-    }
-    return PF_Err_BAD_CALLBACK_PARAM;
-}
-
 // ---- AEGP Utility Suite --------------------------------------------------------------------
 
 A_Err RegisterWithAEGP(AEGP_GlobalRefcon, const A_char* nameZ, AEGP_PluginID* idP) {
@@ -188,6 +171,7 @@ void Host::RegisterCoreSuites() {
     mSuites.Add(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion5, &mUtilitySuite11);
 
     RegisterParamUtilsSuite(mSuites);
+    RegisterRenderSuites(mSuites);
     RegisterDrawbotSuites(mSuites);
     RegisterAppSuite(mSuites);
 }

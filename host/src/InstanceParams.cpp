@@ -13,6 +13,7 @@ void InstanceCallbacks::Fill(PF_InteractCallbacks* inter) {
     inter->checkin_param = CheckinParam;
     inter->add_param = AddParam;
     inter->register_ui = RegisterUI;
+    inter->abort = Abort;
 }
 
 PF_Err InstanceCallbacks::AddParam(PF_ProgPtr effect_ref, PF_ParamIndex index, PF_ParamDefPtr def) {

@@ -6,6 +6,7 @@
 // unbalanced locks and unreleased suites.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -22,6 +23,7 @@
 #include "lumispan_host/MemoryHandles.h"
 #include "lumispan_host/Project.h"
 #include "lumispan_host/SuiteRegistry.h"
+#include "lumispan_host/World.h"
 
 namespace lumispan::host {
 
@@ -59,6 +61,18 @@ public:
     ProjectModel& Project() { return mProject; }
     MemoryHandles& Memory() { return mMemory; }
     AegpCallLog& AegpCalls() { return mAegpCalls; }
+    // The pixel worlds this host made (World registers itself).
+    WorldRegistry& Worlds() { return mWorlds; }
+
+    // Render failures: PF_GetPixelFormat ("PF World Suite") and the float iteration ("PF
+    // iterateFloat Suite") fail with `err` until set back to PF_Err_NONE.
+    void FailPixelFormat(PF_Err err) { mPixelFormatFailure = err; }
+    PF_Err PixelFormatFailure() const { return mPixelFormatFailure; }
+    void FailIterate(PF_Err err) { mIterateFailure = err; }
+    PF_Err IterateFailure() const { return mIterateFailure; }
+    // The pixel callbacks (get_pixel_data8/16 and "PF Pixel Data Suite") fail with `err`.
+    void FailPixelData(PF_Err err) { mPixelDataFailure = err; }
+    PF_Err PixelDataFailure() const { return mPixelDataFailure; }
     // What the custom controls draw with: the Drawbot suites and the drawing references of event
     // contexts, and "PF AE App Suite" (colours, colour picker).
     DrawbotHost& Drawbot() { return mDrawbot; }
@@ -92,6 +106,10 @@ private:
     ProjectModel mProject;
     MemoryHandles mMemory;
     AegpCallLog mAegpCalls;
+    WorldRegistry mWorlds;
+    std::atomic<PF_Err> mPixelFormatFailure{PF_Err_NONE};
+    std::atomic<PF_Err> mIterateFailure{PF_Err_NONE};
+    std::atomic<PF_Err> mPixelDataFailure{PF_Err_NONE};
     DrawbotHost mDrawbot;
     AppSuiteHost mApp;
     mutable std::mutex mProblemsMutex;

@@ -8,6 +8,7 @@
 // order, so a test can send any command at any point.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "AE_EffectCB.h"
 #include "AE_EffectUI.h"
 #include "lumispan_host/Drawbot.h"
+#include "lumispan_host/Frame.h"
 #include "lumispan_host/InputLayer.h"
 #include "lumispan_host/Module.h"
 #include "lumispan_host/Params.h"
@@ -92,6 +94,21 @@ public:
     void FailLayerCheckouts(PF_Err err) { mLayerCheckoutError = err; }
     // The host's side of checkout_layer.
     PF_Err CheckoutLayer(const LayerCheckout& checkout, PF_CheckoutResult* result);
+
+    // ---- smart render (InstanceRender.cpp) ------------------------------------------------------
+    // PF_Cmd_SMART_RENDER of one frame on the calling thread, with the instance's parameters;
+    // several threads may render at once, each its own frame. The smart-render callbacks hand out
+    // the frame's input (checkout_layer_pixels) and output (checkout_output); in_data carries the
+    // frame's downsampling and the full layer size. Input pixels still checked out when the render
+    // returns, or checked in without a checkout, are among the host's problems.
+    PF_Err SmartRender(const RenderFrame& frame, RenderReport* report = nullptr);
+    // checkout_layer_pixels / checkout_output fail with `err` until set back to PF_Err_NONE.
+    void FailLayerPixels(PF_Err err) { mLayerPixelsFailure = err; }
+    void FailOutputCheckout(PF_Err err) { mOutputFailure = err; }
+    // What the abort callback answers (PF_Err_NONE: go on), and how often it was asked.
+    void SetAbortCode(PF_Err err) { mAbortCode = err; }
+    PF_Err AbortCode() const { return mAbortCode; }
+    int AbortCalls() const { return mAbortCalls; }
 
     // ---- parameters (InstanceParams.cpp) ------------------------------------------------------
     // PF_Cmd_PARAMS_SETUP: the definitions the effect adds are appended to the input layer. Then,
@@ -270,6 +287,11 @@ private:
     int mParamCheckins = 0;
     PF_ParamIndex mFailCheckoutIndex = -1;
     PF_Err mFailCheckoutError = PF_Err_NONE;
+
+    std::atomic<PF_Err> mLayerPixelsFailure{PF_Err_NONE};
+    std::atomic<PF_Err> mOutputFailure{PF_Err_NONE};
+    std::atomic<PF_Err> mAbortCode{PF_Err_NONE};
+    std::atomic<int> mAbortCalls{0};
 
     std::map<PF_ParamIndex, PF_Rect> mControlFrames;
     PF_EventExtra mLastEvent{};

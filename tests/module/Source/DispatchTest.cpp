@@ -61,6 +61,9 @@ Step Ignored(const char* what, PF_Cmd cmd) {
 TEST_F(ModuleTest, EveryCommandReachesItsHandler) {
     auto instance = std::make_unique<Instance>(*module, 32, 16);
     PF_Handle live = nullptr;
+    std::unique_ptr<lumispan::host::World> frameIn;
+    std::unique_ptr<lumispan::host::World> frameOut;
+    lumispan::host::RenderReport report;
     const Step steps[] = {
         {"GLOBAL_SETUP", [](Module& m, Instance&) { return m.GlobalSetup(); },
          [](Host&, Module& m, Instance&) {
@@ -98,13 +101,18 @@ TEST_F(ModuleTest, EveryCommandReachesItsHandler) {
              return i.PreRender(request, &output);
          },
          [](Host&, Module&, Instance& i) { EXPECT_EQ(i.LayerCheckouts().size(), 1u); }},
-        // The renderer is not in this build: its Render answers 0 without drawing.
+        // A real render of one 8-bit frame: the output is written and the input checked back in.
         {"SMART_RENDER",
-         [](Module&, Instance& i) {
-             PF_SmartRenderExtra extra{};
-             return Send(i, PF_Cmd_SMART_RENDER, &extra);
+         [&](Module&, Instance& i) {
+             frameIn = std::make_unique<lumispan::host::World>(8, 32, 16);
+             frameIn->Fill({255, 10, 20, 30});
+             frameOut = std::make_unique<lumispan::host::World>(8, 32, 16);
+             return i.SmartRender({frameIn.get(), frameOut.get()}, &report);
          },
-         [](Host&, Module&, Instance&) {}},
+         [&](Host&, Module&, Instance&) {
+             EXPECT_EQ(report.layerCheckins, 1);
+             EXPECT_EQ(frameOut->Get(31, 15)[0], 255.0);  // the layer's alpha
+         }},
         {"GET_FLATTENED_SEQUENCE_DATA", [](Module&, Instance& i) { return Send(i, PF_Cmd_GET_FLATTENED_SEQUENCE_DATA); },
          [&](Host& h, Module&, Instance& i) {
              EXPECT_EQ(i.LastFlattened(), FlatSequenceRecord());
