@@ -259,7 +259,7 @@ void AESDK_OpenGL_Startup(AESDK_OpenGL_EffectCommonData& data, const AESDK_OpenG
 
 void AESDK_OpenGL_EffectCommonData::SetPluginContext() {
     wglMakeCurrent(mHDC, mHGLRC);
-    glbinding::Binding::useCurrentContext();
+    glbinding::Binding::useContext(kWGLBindingHandle);
 }
 
 AESDK_OpenGL_EffectCommonData::~AESDK_OpenGL_EffectCommonData() {

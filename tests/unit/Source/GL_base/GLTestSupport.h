@@ -21,8 +21,7 @@
 // Names of the OpenGL functions called while the log lives, on any thread. It rides on the
 // after-call callback that the macOS start-up installs (every function but glGetError), and
 // passes each call on to the callback that was there before. The Windows start-up installs no
-// callback, and there the binding keeps a call-back mask per context: the log turns it on for
-// the context current when it is made, and sees the calls made in that context only.
+// callback: there the log switches the call-back on itself while it lives.
 class GLCallLog {
 public:
     GLCallLog() : mPrevious(glbinding::afterCallback()) {
@@ -39,7 +38,12 @@ public:
             }
         });
     }
-    ~GLCallLog() { glbinding::setAfterCallback(mPrevious); }
+    ~GLCallLog() {
+#ifdef _WIN32
+        glbinding::setCallbackMask(glbinding::CallbackMask::None);
+#endif
+        glbinding::setAfterCallback(mPrevious);
+    }
     GLCallLog(const GLCallLog&) = delete;
     GLCallLog& operator=(const GLCallLog&) = delete;
 

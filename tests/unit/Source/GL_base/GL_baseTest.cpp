@@ -379,8 +379,9 @@ TEST_F(GLTest, DestructorDeletesEveryObjectInItsOwnContext) {
     const std::vector<GLuint> programs = {rd.mGradientProgram, rd.mTextureProgram, rd.mTextureAAProgram,
                                           rd.mOutputProgram};
     const std::vector<GLuint> buffers = {rd.mQuadVBO, rd.mSpareVBO};
-    GLCallLog log;              // made in the render data's context, where the deletions happen
     mRoot->SetPluginContext();  // the destructor has to come back to its own context
+
+    GLCallLog log;
     mRenderData.reset();
     EXPECT_EQ(log.Matching({"glDelete"}),
               (std::vector<std::string>{"glDeleteTextures", "glDeleteTextures", "glDeleteProgram", "glDeleteProgram",

@@ -168,6 +168,17 @@ TEST_F(GLTest, TheRenderContextIsVersion33AndSharesTheRootsObjects) {
     glDeleteTextures(1, &fromRender);
 }
 
+// The binding library keeps one function table for all the contexts: a call-back switched on
+// while the root is current also sees the calls made in the render context. (Each context's own
+// table would be added while other threads call through theirs, which the library does not guard.)
+TEST_F(GLTest, EveryContextCallsThroughOneBinding) {
+    mRoot->SetPluginContext();
+    GLCallLog log;
+    mRenderData->SetPluginContext();
+    GetInteger(GL_MAX_TEXTURE_SIZE);
+    EXPECT_EQ(log.Count("glGetIntegerv"), 1);
+}
+
 // Unlike the macOS build, nothing reports OpenGL errors on standard output: the error stays for
 // glGetError.
 TEST_F(GLTest, NoErrorPrinterIsInstalled) {
