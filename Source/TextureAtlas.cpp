@@ -97,11 +97,8 @@ TextureAtlas::AnimationGrid TextureAtlas::LayOutAnimation(const AESDK_OpenGL_Eff
     if (frames < 1) {
         Refuse("Failed to create texture atlas of " + std::to_string(frames) + " frames");
     }
+    CheckSize(renderData, frameWidth, frameHeight);  // so at least one column and one row fit
     AnimationGrid grid{renderData.mMaxTextureSize / frameWidth, renderData.mMaxTextureSize / frameHeight, 0, 0};
-    if (grid.columns < 1 || grid.rows < 1) {
-        CheckSize(renderData, frameWidth, frameHeight);  // a frame larger than the largest texture
-        Refuse("Failed to create texture atlas from a layer of size " + Size(frameWidth, frameHeight));
-    }
     grid.perLayer = grid.columns * grid.rows;  // at most the largest texture's pixel count
     const std::int32_t full = frames / grid.perLayer;
     grid.depth = full + (frames % grid.perLayer != 0 ? 1 : 0);
