@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlsCommand.h"
 #include "lumispan_host/Host.h"
 #include "lumispan_host/Module.h"
 #ifdef LUMISPAN_HOST_RENDER
@@ -41,6 +42,7 @@ void PrintHelp() {
         "                  --gradient and --ramp the effect's text forms. PNG out is 8-bit for\n"
         "                  depth 8, else 16-bit; EXR is float RGBA. --threads N host threads\n"
         "                  render --frames N frames each and the time is printed\n"
+        "%s"
         "\n"
         "options:\n"
         "  --module PATH   the effect module to load (default: %s)\n"
@@ -48,7 +50,7 @@ void PrintHelp() {
         "\n"
         "exit status: 0 on success, 1 when the module can't be loaded or the effect reports an\n"
         "error, 2 for bad arguments.\n",
-        kDefaultModule != nullptr ? kDefaultModule : "none; --module is required");
+        lumispan::cli::kControlsHelp, kDefaultModule != nullptr ? kDefaultModule : "none; --module is required");
 }
 
 int BadArguments(const std::string& what) {
@@ -95,7 +97,7 @@ int Info(const std::string& modulePath) {
 int main(int argc, char** argv) {
     std::string modulePath = kDefaultModule != nullptr ? kDefaultModule : "";
     std::vector<std::string> positional;
-    std::vector<std::string> renderArgs;  // everything after "render" belongs to it
+    std::vector<std::string> commandArgs;  // everything after "render" or "controls" belongs to it
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -111,8 +113,8 @@ int main(int argc, char** argv) {
             return BadArguments("unknown option " + arg);
         } else {
             positional.push_back(arg);
-            if (arg == "render" && positional.size() == 1) {
-                renderArgs.assign(argv + i + 1, argv + argc);
+            if ((arg == "render" || arg == "controls") && positional.size() == 1) {
+                commandArgs.assign(argv + i + 1, argv + argc);
                 break;
             }
         }
@@ -121,7 +123,7 @@ int main(int argc, char** argv) {
         return BadArguments("no command");
     }
     const std::string& command = positional[0];
-    if (command != "info" && command != "render") {
+    if (command != "info" && command != "render" && command != "controls") {
         return BadArguments("unknown command " + command);
     }
     if (command == "info" && positional.size() > 1) {
@@ -132,11 +134,14 @@ int main(int argc, char** argv) {
     }
     if (command == "render") {
 #ifdef LUMISPAN_HOST_RENDER
-        return lumispan::cli::RenderCommand(modulePath, renderArgs);
+        return lumispan::cli::RenderCommand(modulePath, commandArgs);
 #else
         std::fprintf(stderr, "lumispan-host: this build has no render command (it needs libpng and OpenEXR)\n");
         return kFailed;
 #endif
+    }
+    if (command == "controls") {
+        return lumispan::cli::Controls(modulePath, commandArgs);
     }
     return Info(modulePath);
 }

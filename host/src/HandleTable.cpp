@@ -44,7 +44,9 @@ PF_Handle HandleTable::New(std::uint64_t size) {
     block->bytes.assign(static_cast<std::size_t>(size == 0 ? 1 : size), 0xCD);
     block->size = size;
     block->data = block->bytes.data();
-    if (mFailLocksOfNext > 0) {
+    if (mFailLocksSkip > 0) {
+        --mFailLocksSkip;
+    } else if (mFailLocksOfNext > 0) {
         --mFailLocksOfNext;
         block->failLocks = true;
     }
@@ -130,9 +132,10 @@ void HandleTable::FailLocksOf(PF_Handle h, bool fail) {
     }
 }
 
-void HandleTable::FailLocksOfNext(int count) {
+void HandleTable::FailLocksOfNext(int count, int skip) {
     std::lock_guard<std::mutex> lock(mMutex);
     mFailLocksOfNext = count;
+    mFailLocksSkip = skip;
 }
 
 std::vector<unsigned char> HandleTable::Bytes(PF_Handle h) const {

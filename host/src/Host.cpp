@@ -172,6 +172,8 @@ void Host::RegisterCoreSuites() {
 
     RegisterParamUtilsSuite(mSuites);
     RegisterRenderSuites(mSuites);
+    RegisterDrawbotSuites(mSuites);
+    RegisterAppSuite(mSuites);
 }
 
 void Host::RegisterAegpSuites() {
@@ -208,6 +210,12 @@ std::vector<std::string> Host::Problems() const {
         problems.push_back(std::move(p));
     }
     for (auto& p : mMemory.Problems()) {
+        problems.push_back(std::move(p));
+    }
+    for (auto& p : mDrawbot.Problems()) {
+        problems.push_back(std::move(p));
+    }
+    for (auto& p : mApp.Problems()) {
         problems.push_back(std::move(p));
     }
     std::lock_guard<std::mutex> lock(mProblemsMutex);

@@ -20,4 +20,10 @@ void RegisterRenderSuites(SuiteRegistry& suites);
 PF_Err GetPixelData8(PF_EffectWorld* world, PF_PixelPtr pixels, PF_Pixel8** pixPP);
 PF_Err GetPixelData16(PF_EffectWorld* world, PF_PixelPtr pixels, PF_Pixel16** pixPP);
 
+// The four Drawbot suites and "PF Effect Custom UI Suite" version 1 (DrawbotSuites.cpp).
+void RegisterDrawbotSuites(SuiteRegistry& suites);
+
+// "PF AE App Suite" version 6 (AppSuite.cpp).
+void RegisterAppSuite(SuiteRegistry& suites);
+
 }  // namespace lumispan::host

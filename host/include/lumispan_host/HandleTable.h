@@ -31,9 +31,9 @@ public:
     void FailAllocations(int count, int skip = 0);
     // Locks of this handle give no memory until cleared.
     void FailLocksOf(PF_Handle h, bool fail = true);
-    // The next `count` handles made give no memory when locked (the effect makes and locks a
-    // handle in one command, so a test can't name it in advance).
-    void FailLocksOfNext(int count);
+    // The next `count` handles made (after `skip` more) give no memory when locked (the effect
+    // makes and locks a handle in one command, so a test can't name it in advance).
+    void FailLocksOfNext(int count, int skip = 0);
 
     // The handle's bytes as the host reads them, without a lock; empty for an unknown handle.
     std::vector<unsigned char> Bytes(PF_Handle h) const;
@@ -72,6 +72,7 @@ private:
     int mFailCount = 0;
     int mFailSkip = 0;
     int mFailLocksOfNext = 0;
+    int mFailLocksSkip = 0;
     std::size_t mTotal = 0;
 };
 

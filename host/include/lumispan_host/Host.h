@@ -17,6 +17,8 @@
 #include "AE_GeneralPlug.h"
 #include "SPBasic.h"
 #include "lumispan_host/AegpCallLog.h"
+#include "lumispan_host/AppSuite.h"
+#include "lumispan_host/Drawbot.h"
 #include "lumispan_host/HandleTable.h"
 #include "lumispan_host/MemoryHandles.h"
 #include "lumispan_host/Project.h"
@@ -71,6 +73,10 @@ public:
     // The pixel callbacks (get_pixel_data8/16 and "PF Pixel Data Suite") fail with `err`.
     void FailPixelData(PF_Err err) { mPixelDataFailure = err; }
     PF_Err PixelDataFailure() const { return mPixelDataFailure; }
+    // What the custom controls draw with: the Drawbot suites and the drawing references of event
+    // contexts, and "PF AE App Suite" (colours, colour picker).
+    DrawbotHost& Drawbot() { return mDrawbot; }
+    AppSuiteHost& App() { return mApp; }
 
     // The host application the effect is told it runs in ('FXTC' by default, 'PrMr' for Premiere).
     A_long applId = PF_APPL_ID_AFTER_EFFECTS;
@@ -104,6 +110,8 @@ private:
     std::atomic<PF_Err> mPixelFormatFailure{PF_Err_NONE};
     std::atomic<PF_Err> mIterateFailure{PF_Err_NONE};
     std::atomic<PF_Err> mPixelDataFailure{PF_Err_NONE};
+    DrawbotHost mDrawbot;
+    AppSuiteHost mApp;
     mutable std::mutex mProblemsMutex;
     std::vector<std::string> mProblems;
 

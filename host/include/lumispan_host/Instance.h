@@ -17,6 +17,8 @@
 
 #include "AE_Effect.h"
 #include "AE_EffectCB.h"
+#include "AE_EffectUI.h"
+#include "lumispan_host/Drawbot.h"
 #include "lumispan_host/Frame.h"
 #include "lumispan_host/InputLayer.h"
 #include "lumispan_host/Module.h"
@@ -197,7 +199,37 @@ public:
     // SEQUENCE_RESETUP sent. 512 for a saved value whose kind or size does not match.
     PF_Err Load(const SavedInstance& saved);
 
+    // ---- custom-UI events (InstanceEvents.cpp) ------------------------------------------------
+    // Where the panel shows the control of parameter `index`: by default from (0, 0) to the size
+    // the parameter registered (ui_width by ui_height).
+    void SetControlFrame(PF_ParamIndex index, const PF_Rect& frame);
+    PF_Rect ControlFrame(PF_ParamIndex index) const;
+    // PF_Cmd_EVENT, as the host sends it. The event's parameter goes in holding a copy of its
+    // value (the effect's COPY callback); when the effect marks the parameter
+    // PF_ChangeFlag_CHANGED_VALUE the copy becomes the parameter's value, otherwise the host
+    // disposes it. The event record is kept as LastEvent().
+    PF_Err SendEvent(PF_EventExtra* event);
+    const PF_EventExtra& LastEvent() const { return mLastEvent; }
+    // A draw event: the control draws into `canvas`, the panel, through the Drawbot suites. Every
+    // Drawbot object still alive when the event returns is one of the host's problems.
+    PF_Err Draw(PF_ParamIndex index, DrawbotCanvas& canvas, PF_EffectArea area = PF_EA_CONTROL);
+    // A mouse-down at `point` (panel coordinates). When the effect handles it and sets send_drag,
+    // the host follows the mouse: Drag() sends PF_Event_DRAG with the continue_refcon words the effect left, until
+    // the drag with lastTime set (the mouse-up).
+    PF_Err Click(PF_ParamIndex index, PF_Point point, A_long clicks = 1, PF_Modifiers modifiers = PF_Mod_NONE,
+                 PF_EffectArea area = PF_EA_CONTROL);
+    PF_Err Drag(PF_Point point, bool lastTime = false);
+    bool Dragging() const { return mDrag.active; }
+
 private:
+    // The drag the host follows after a click whose event set send_drag.
+    struct DragState {
+        bool active = false;
+        PF_ParamIndex index = 0;
+        PF_EffectArea area = PF_EA_NONE;
+        A_intptr_t continueRefcon[4] = {};
+    };
+
     struct OpenCheckout {
         PF_ParamIndex index = 0;
         A_long id = 0;
@@ -223,6 +255,7 @@ private:
     PF_Err ReplaceArbitraryValue(PF_ParamIndex index, PF_Handle h);
     void DisposeParams();
     PF_Err AfterUserChange(PF_ParamIndex index);
+    PF_EventExtra NewEvent(PF_ParamIndex index, PF_EventType type, PF_EffectArea area) const;
 
     friend struct InstanceCallbacks;
 
@@ -259,6 +292,10 @@ private:
     std::atomic<PF_Err> mOutputFailure{PF_Err_NONE};
     std::atomic<PF_Err> mAbortCode{PF_Err_NONE};
     std::atomic<int> mAbortCalls{0};
+
+    std::map<PF_ParamIndex, PF_Rect> mControlFrames;
+    PF_EventExtra mLastEvent{};
+    DragState mDrag;
 
     mutable std::mutex mStreamFlagsMutex;
     std::map<PF_ParamIndex, AEGP_DynStreamFlags> mStreamFlags;

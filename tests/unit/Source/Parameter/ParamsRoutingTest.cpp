@@ -56,8 +56,8 @@ TEST_F(RoutingTest, CommandsTheLayerAnswers) {
     }
 }
 
-// Events of the "Gradient" and "Opacity Ramp" controls reach them (which leave them unhandled for
-// now); events of any other parameter are not the layer's.
+// Events of the "Gradient" and "Opacity Ramp" controls reach them (an idle event, which neither
+// control acts on, succeeds and stays unhandled); events of any other parameter are not the layer's.
 TEST_F(RoutingTest, EventsGoToTheTwoControlsOnly) {
     struct Case {
         PF_ParamIndex index;
@@ -69,11 +69,11 @@ TEST_F(RoutingTest, EventsGoToTheTwoControlsOnly) {
         PF_InData in = instance->MakeInData();
         PF_OutData out{};
         PF_EventExtra event{};
-        event.e_type = PF_Event_DRAW;
+        event.e_type = PF_Event_IDLE;
         event.effect_win.index = c.index;
         EXPECT_EQ(Parameters::HandleCommand(PF_Cmd_EVENT, &in, &out, nullptr, nullptr, &event), c.handled);
         EXPECT_EQ(event.evt_out_flags, PF_EO_NONE);
-        EXPECT_EQ(event.e_type, PF_Event_DRAW);
+        EXPECT_EQ(event.e_type, PF_Event_IDLE);
     }
 }
 

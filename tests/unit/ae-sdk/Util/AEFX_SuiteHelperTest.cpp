@@ -52,16 +52,11 @@ TEST_F(SuiteHelperTest, DrawbotSuitesNullRecord) {
 }
 
 TEST_F(SuiteHelperTest, DrawbotSuitesStopAtTheMissingSurfaceSuite) {
-    static DRAWBOT_DrawbotSuite1 draw{};
-    static DRAWBOT_SupplierSuite1 supplier{};
-    static DRAWBOT_PathSuite1 path{};
-    host.Suites().Add(kDRAWBOT_DrawSuite, 1, &draw);
-    host.Suites().Add(kDRAWBOT_SupplierSuite, 1, &supplier);
-    host.Suites().Add(kDRAWBOT_PathSuite, 1, &path);
+    host.Suites().Refuse(kDRAWBOT_SurfaceSuite, 2);
     DRAWBOT_Suites suites{};
     EXPECT_EQ(AEFX_AcquireDrawbotSuites(&in, &out, &suites), PF_Err_BAD_CALLBACK_PARAM);
-    EXPECT_EQ(suites.drawbot_suiteP, &draw);
-    EXPECT_EQ(suites.supplier_suiteP, &supplier);
+    EXPECT_NE(suites.drawbot_suiteP, nullptr);
+    EXPECT_NE(suites.supplier_suiteP, nullptr);
     EXPECT_EQ(suites.surface_suiteP, nullptr);
     EXPECT_EQ(suites.path_suiteP, nullptr);
     EXPECT_EQ(host.Suites().AcquireCount(kDRAWBOT_PathSuite, 1), 0);
