@@ -202,6 +202,10 @@ PF_Err GetFloatPixels(PF_InData* in_data, PF_LayerDef* world, PF_PixelFloat** pi
     const void* suite = nullptr;
     const SPErr acquired = in_data->pica_basicP->AcquireSuite(kPFPixelDataSuite, kPFPixelDataSuiteVersion1, &suite);
     if (acquired != kSPNoError || suite == nullptr) {
+        // A host that says yes but hands back nothing still counts the acquisition.
+        if (acquired == kSPNoError) {
+            in_data->pica_basicP->ReleaseSuite(kPFPixelDataSuite, kPFPixelDataSuiteVersion1);
+        }
         throw PF_ErrEnum_BAD_CALLBACK_PARAM;
     }
     const PF_Err err = static_cast<const PF_PixelDataSuite1*>(suite)->get_pixel_data_float(world, nullptr, pixels);

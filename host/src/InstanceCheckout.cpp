@@ -41,8 +41,13 @@ PF_Err Instance::CheckoutParam(PF_ParamIndex index, A_long what_time, A_long tim
     if (index < 0 || index >= ParamCount()) {
         return PF_Err_INVALID_INDEX;
     }
-    // Values do not vary over time here: the value at any time is the current one.
+    // Values do not vary over time here: the value at any time is the current one. A layer
+    // parameter is the image of the layer it names at that time (none: no pixels).
     PF_ParamDef def = Param(index);
+    if (def.param_type == PF_Param_LAYER) {
+        const World* frame = mModule.GetHost().Project().LayerParamFrame(EffectRef(), index, what_time, time_scale);
+        def.u.ld = frame != nullptr ? *frame->Def() : PF_LayerDef{};
+    }
     PF_Handle copy = nullptr;
     if (def.param_type == PF_Param_ARBITRARY_DATA) {
         const PF_Err err = ArbitraryCopy(index, def.u.arb_d.value, &copy);

@@ -165,6 +165,43 @@ int ProjectModel::ParamCount(const Effect& effect) const {
     return instance == nullptr ? 0 : static_cast<int>(instance->MakeInData().num_params);
 }
 
+const World* ProjectModel::LayerParamFrame(PF_ProgPtr effectRef, PF_ParamIndex index, A_long time,
+                                           A_u_long time_scale) {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    const Effect* effect = FindEffect(effectRef);
+    if (effect == nullptr || effect->layer == nullptr || time_scale == 0) {
+        return nullptr;
+    }
+    auto value = effect->params.find(index);
+    if (value == effect->params.end()) {
+        return nullptr;
+    }
+    const Layer* source = nullptr;
+    for (const auto& layer : effect->layer->comp->layers) {
+        if (layer->id == value->second.layer_id) {
+            source = layer.get();
+        }
+    }
+    if (source == nullptr || source->frameDuration.value <= 0 || source->frameDuration.scale == 0) {
+        return nullptr;
+    }
+    // The source's own time, time / time_scale + effect offset - source offset, over one frame's
+    // duration, floored; worked out exactly, so a time on a frame's edge falls in that frame.
+    const A_Time& e = effect->layer->offset;
+    const A_Time& s = source->offset;
+    const __int128 es = static_cast<__int128>(e.scale) * s.scale;
+    const __int128 num = (static_cast<__int128>(time) * es + static_cast<__int128>(e.value) * time_scale * s.scale -
+                          static_cast<__int128>(s.value) * time_scale * e.scale) *
+                         source->frameDuration.scale;
+    const __int128 den = es * time_scale * source->frameDuration.value;
+    if (num < 0) {
+        return nullptr;
+    }
+    const __int128 frame = num / den;
+    return frame < static_cast<__int128>(source->frames.size()) ? source->frames[static_cast<std::size_t>(frame)]
+                                                                : nullptr;
+}
+
 // ---- handles handed out --------------------------------------------------------------------
 
 std::uintptr_t ProjectModel::NextToken() {

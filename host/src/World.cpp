@@ -36,6 +36,7 @@ World::World(int depth, A_long width, A_long height, A_long padPixels) : mDepth(
     mDef.world_flags = PF_WorldFlag_WRITEABLE | (depth == 16 ? PF_WorldFlag_DEEP : 0);
     mDef.extent_hint = PF_LRect{0, 0, mDef.width, mDef.height};
     mDef.pix_aspect_ratio = PF_RationalScale{1, 1};
+    mDef.reserved0 = this;  // the host's own mark: copies of the record still name the world
     Host::Current().Worlds().Add(this);
 }
 
@@ -130,7 +131,16 @@ void WorldRegistry::Remove(const World* world) {
 const World* WorldRegistry::Find(const PF_LayerDef* def) const {
     std::lock_guard<std::mutex> lock(mMutex);
     auto it = mWorlds.find(def);
-    return it == mWorlds.end() ? nullptr : it->second;
+    if (it != mWorlds.end()) {
+        return it->second;
+    }
+    // A copy of a world's record (as a checked-out layer parameter holds) is that world.
+    for (const auto& [record, world] : mWorlds) {
+        if (def->reserved0 == world && def->data == record->data) {
+            return world;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace lumispan::host

@@ -24,6 +24,8 @@
 
 namespace lumispan::host {
 
+class World;
+
 class ProjectModel {
 public:
     struct Comp;
@@ -52,6 +54,11 @@ public:
         A_Time durationCompTime{0, 1};   // AEGP_LTimeMode_CompTime
         A_Matrix4 toWorld{};             // rows act on row vectors; the identity when added
         std::map<AEGP_LayerStream, AEGP_StreamVal2> streams;  // the same value at every time
+        // What the layer shows, frame k from k x frameDuration of its own time on (its own time
+        // is comp time less its offset); nothing before frame 0 or after the last. A layer
+        // parameter naming the layer is checked out as these images. The worlds are the test's.
+        std::vector<const World*> frames;
+        A_Time frameDuration{1, 30};
     };
 
     // The effect's parameter count comes from the host's Instance behind the effect_ref.
@@ -101,6 +108,10 @@ public:
     bool IsProject(AEGP_ProjectH projectH);
     // The effect behind an effect_ref, and its parameter count.
     int ParamCount(const Effect& effect) const;
+    // The image layer parameter `index` of the effect shows at `time` (in time_scale units of the
+    // effect's layer time): the frame then of the layer, in the comp of the effect's layer, that
+    // the parameter's stream names. Null when it names no such layer or that layer shows nothing.
+    const World* LayerParamFrame(PF_ProgPtr effectRef, PF_ParamIndex index, A_long time, A_u_long time_scale);
 
     // ---- handles handed out ------------------------------------------------------------------
     AEGP_EffectRefH NewEffectHandle(PF_ProgPtr effectRef);

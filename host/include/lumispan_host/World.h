@@ -55,7 +55,7 @@ class WorldRegistry {
 public:
     void Add(const World* world);
     void Remove(const World* world);
-    // The world behind a record the host handed out, null for one it never made.
+    // The world behind a record the host handed out, or a copy of one; null for any other.
     const World* Find(const PF_LayerDef* def) const;
 
 private:
