@@ -11,8 +11,9 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 $SUDO apt-get update -q
 # wine64 runs the programs; winex11 loads the X and GL libraries listed after it at run time
 # (they are only recommended by Wine, and this installs no recommended packages).
+# g++ builds the PiPL generator, which runs on this machine during the cross-build.
 $SUDO apt-get install -y -q --no-install-recommends \
-  cmake ninja-build dpkg-dev googletest \
+  cmake ninja-build dpkg-dev googletest g++ \
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   wine64 xvfb \
   libgl1 libglx-mesa0 libgl1-mesa-dri libxrender1 libxext6 libxrandr2 libxi6 libxcursor1 \

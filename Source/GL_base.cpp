@@ -313,11 +313,18 @@ char* ReadShaderFile(std::string path) {
 }
 
 void InitializeOpenGLBindings() {
+#ifdef _WIN32
+    // One binding for every context (see kWGLBindingHandle); initialize() returns early once it
+    // exists, so this thread is pointed at it in any case.
+    glbinding::Binding::initialize(kWGLBindingHandle, true, false);
+    glbinding::Binding::useContext(kWGLBindingHandle);
+#else
     glbinding::Binding::initialize(false);
     // glbinding knows a context by the GLX handle, which is the same (none) for every EGL
     // context: initialize() then returns early on any thread after the first and leaves that
     // thread without a binding, so its first OpenGL call would abort. Point this thread at it.
     glbinding::Binding::useCurrentContext();
+#endif
 #ifndef _WIN32
     glbinding::setCallbackMaskExcept(glbinding::CallbackMask::After, {"glGetError"});
     glbinding::setAfterCallback([](const glbinding::FunctionCall&) {

@@ -16,13 +16,10 @@
 #include "AE_Effect.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include <glbinding/ContextHandle.h>
+// The handle types only (HWND, HDC, HGLRC): <windows.h> would bring the whole Win32 API into
+// every file of the renderer, with names such as AlphaBlend (GDI) that the renderer uses itself.
+#include <windef.h>
 #else
 #include <OpenGL/OpenGL.h>
 #ifdef __OBJC__
@@ -33,6 +30,15 @@ class NSOpenGLContext;
 #endif
 
 namespace AESDK_OpenGL {
+
+#ifdef _WIN32
+// The Windows build binds the OpenGL functions once for all its contexts, under this handle
+// instead of each context's own. All its contexts have one pixel format, for which WGL gives
+// every function the same address; and the binding library keeps a function table per handle
+// that it grows, when it meets a new handle, without a lock that callers on other threads take,
+// so a render thread starting its context while another renders would race with it.
+constexpr glbinding::ContextHandle kWGLBindingHandle = 1;
+#endif
 
 // The layer's error codes; ReportError gives their texts.
 enum AESDK_OpenGL_Err : std::int32_t {

@@ -9,3 +9,11 @@ if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
   set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP ${LUMISPAN_WINE_FIXTURE} TIMEOUT 120)
   set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP ${LUMISPAN_WINE_FIXTURE} TIMEOUT 60)
 endif()
+
+# lumispan_join_wine_session(test...): tests that run a Windows program join the session too
+# (the session's start would otherwise stop a wineserver they are using).
+function(lumispan_join_wine_session)
+  if(LUMISPAN_WINE_FIXTURE)
+    set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED ${LUMISPAN_WINE_FIXTURE})
+  endif()
+endfunction()

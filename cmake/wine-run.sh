@@ -43,6 +43,11 @@ WINE=$(find_tool /usr/lib/wine/wine64 wine64)
 WINESERVER=$(find_tool /usr/lib/wine/wineserver64 wineserver)
 export WINESERVER  # the loader starts this same server when none runs
 
+# Wine runs without address-space randomisation: Debian's Wine has no preloader to keep the
+# addresses Wine needs free, and now and then a randomised mapping takes one ("failed to map the
+# shared user data"), so the program never starts and exits with 1 and no output.
+run_wine() { setarch "$(uname -m)" -R "$WINE" "$@"; }
+
 # The prefix is made once, by whichever caller comes first; the others wait for it.
 ensure_prefix() {
   [ -f "$WINEPREFIX/.lumispan-ready" ] && return 0
@@ -50,7 +55,7 @@ ensure_prefix() {
   flock 8
   if [ ! -f "$WINEPREFIX/.lumispan-ready" ]; then
     rm -rf "$WINEPREFIX"
-    env -u DISPLAY "$WINE" wineboot --init > "$STATE/wineboot.log" 2>&1 || {
+    env -u DISPLAY setarch "$(uname -m)" -R "$WINE" wineboot --init > "$STATE/wineboot.log" 2>&1 || {
       cat "$STATE/wineboot.log" >&2
       return 1
     }
@@ -96,7 +101,7 @@ start_session() {
   # Wine's own background processes (services, the desktop's explorer, ...) start with the first
   # program of a session and keep its output open for as long as they live; start them here with
   # no output, or ctest would wait on the first test until the session ends.
-  DISPLAY=:$(tr -dc 0-9 < "$STATE/display") "$WINE" cmd /c exit < /dev/null > /dev/null 2>&1
+  DISPLAY=:$(tr -dc 0-9 < "$STATE/display") run_wine cmd /c exit < /dev/null > /dev/null 2>&1
   echo "Wine session: DISPLAY=:$(tr -dc 0-9 < "$STATE/display"), WINEPREFIX=$WINEPREFIX"
 }
 
@@ -121,6 +126,6 @@ case "$1" in
     else
       unset DISPLAY
     fi
-    exec "$WINE" "$@"
+    exec setarch "$(uname -m)" -R "$WINE" "$@"
     ;;
 esac

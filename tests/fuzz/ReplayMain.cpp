@@ -16,7 +16,7 @@ namespace {
 bool Run(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        std::fprintf(stderr, "cannot read %s\n", file.string().c_str());
         return false;
     }
     // Exactly the file's bytes, so a read past them is caught by the address sanitizer.

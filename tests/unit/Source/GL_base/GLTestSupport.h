@@ -20,10 +20,14 @@
 
 // Names of the OpenGL functions called while the log lives, on any thread. It rides on the
 // after-call callback that the macOS start-up installs (every function but glGetError), and
-// passes each call on to the callback that was there before.
+// passes each call on to the callback that was there before. The Windows start-up installs no
+// callback: there the log switches the call-back on itself while it lives.
 class GLCallLog {
 public:
     GLCallLog() : mPrevious(glbinding::afterCallback()) {
+#ifdef _WIN32
+        glbinding::setCallbackMaskExcept(glbinding::CallbackMask::After, {"glGetError"});
+#endif
         glbinding::setAfterCallback([this](const glbinding::FunctionCall& call) {
             {
                 std::lock_guard<std::mutex> lock(mMutex);
@@ -34,7 +38,12 @@ public:
             }
         });
     }
-    ~GLCallLog() { glbinding::setAfterCallback(mPrevious); }
+    ~GLCallLog() {
+#ifdef _WIN32
+        glbinding::setCallbackMask(glbinding::CallbackMask::None);
+#endif
+        glbinding::setAfterCallback(mPrevious);
+    }
     GLCallLog(const GLCallLog&) = delete;
     GLCallLog& operator=(const GLCallLog&) = delete;
 

@@ -1,10 +1,12 @@
-#include <fcntl.h>
 #include <glbinding/ContextInfo.h>
 #include <glbinding/Meta.h>
 #include <glbinding/Version.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -302,8 +304,10 @@ TEST_F(GLTest, FramebufferStatusTexts) {
              glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
          },
          "Framebuffer incomplete, missing attachment!"},
+#ifndef _WIN32  // a WGL context always has its window's framebuffer
         {"default framebuffer of a context that has none (undefined)", [&] { glBindFramebuffer(GL_FRAMEBUFFER, 0); },
          "Unknown error!"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,6 +414,7 @@ TEST_F(GLTest, StartupWritesTheDiagnostics) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected.str());
 }
 
+#ifndef _WIN32  // the Windows build installs no error printer
 TEST_F(GLTest, ACallThatLeavesAnErrorIsReportedOnStandardOutput) {
     GLuint never = 0;
     glGenTextures(1, &never);
@@ -423,6 +428,7 @@ TEST_F(GLTest, ACallThatLeavesAnErrorIsReportedOnStandardOutput) {
     EXPECT_EQ(std::cout.flags() & std::ios::basefield, std::ios::hex);
     std::cout << std::dec;
 }
+#endif
 
 TEST_F(HostTest, ShowMessageBoxWritesAtMost255Characters) {
     std::string numbered;
@@ -506,6 +512,7 @@ TEST(ReadShaderFile, ReadsAWholeTextFileAndEchoesIt) {
     }
 }
 
+#ifndef _WIN32
 // A path that opens but has no size (here a pipe) would otherwise be read with a size of -1.
 TEST(ReadShaderFile, SomethingWithoutASizeReadsAsNothing) {
     const std::string path = ::testing::TempDir() + "/lumispan_read_shader_pipe";
@@ -521,3 +528,4 @@ TEST(ReadShaderFile, SomethingWithoutASizeReadsAsNothing) {
     ::close(bothEnds);
     ::unlink(path.c_str());
 }
+#endif
