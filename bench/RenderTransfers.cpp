@@ -310,28 +310,28 @@ private:
     bool mFailed = false;
 };
 
-// Each round, every thread renders kFrames frames; the serialised share comes from bare runs.
+// Each round, every thread renders kFrames frames. A render alone is timed on a host thread of
+// its own like the pool's; the serialised share comes from bare runs on this thread.
 void BM_ThreadedRenders(benchmark::State& state) {
     const int depth = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     constexpr int kFrames = 4;
-    constexpr int kRuns = 4;
+    constexpr int kRuns = 8;
     Effect effect;
-    double locked = 0, single = 0, effectLocked = 0;
+    double single = 0, effectLocked = 0;
+    {
+        RenderThreads alone(*effect.instance, 1, depth);
+        LockOccupancy occupancy;
+        single = alone.Round(kRuns) / kRuns;
+        effectLocked = occupancy.Stop() * single;
+    }
+    double locked = 0;
     {
         BareTransfers bare(effect.host);
         lumispan::host::OwnedFrame frame = MakeFrame(depth);
         double upload = 0, readback = 0;
-        effect.instance->SmartRender(frame.View());  // warm up this thread's context
-        bare.Run(*frame.input, upload, readback);
+        bare.Run(*frame.input, upload, readback);  // warm up the bare context
         upload = readback = 0;
-        LockOccupancy occupancy;
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kRuns; ++i) {
-            effect.instance->SmartRender(frame.View());
-        }
-        single = Ms(Clock::now() - t0) / kRuns;
-        effectLocked = occupancy.Stop() * single;
         for (int i = 0; i < kRuns; ++i) {
             bare.Run(*frame.input, upload, readback);
         }
