@@ -3,15 +3,33 @@
 // type), at 8, 16 and 32 bits; and 1, 2 and 4 host threads rendering at once against the bound
 // that the transfers serialised under mGLMutex allow.
 //
-// Counters: full_ms and bare_ms per frame and their ratio; upload_ms and readback_ms, the part of
-// a frame spent in the two locked calls; for the threaded runs frames per second (fps), the
-// serialised bound min(threads / full, 1 / locked) and fps as a share of it.
+// Both sides are timed warm: each context has drawn a frame (llvmpipe compiles a shader on its
+// first draw) before the clock starts, as in a host that renders frame after frame.
+//
+// Counters of BM_RenderAgainstBareTransfers, per frame: full_ms and bare_ms (wall) and their
+// ratio; full_cpu_ms and bare_cpu_ms, the CPU time of the whole process (llvmpipe's threads
+// included), and their cpu_ratio, which a loaded machine disturbs less than the wall time;
+// upload_ms and readback_ms, the bare frame's two locked calls; load, the machine's one-minute
+// load average when the run ended.
+//
+// Counters of BM_ThreadedRenders: fps of all threads together; locked_ms, the bare transfers
+// under mGLMutex per frame (the serialised share); single_ms, one warm render alone;
+// bound_fps = min(threads / single, 1 / locked) and share_of_bound = fps / bound_fps;
+// effect_locked_ms, how long a render alone holds mGLMutex per frame (sampled: its read-back
+// also waits there for the output pass, which llvmpipe draws only when the pixels are read);
+// lock_busy, the share of the threaded run's wall time in which mGLMutex was held.
 #include <benchmark/benchmark.h>
 #include <glbinding/gl/gl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "GL_base.h"
@@ -32,6 +50,18 @@ constexpr A_long kHeight = 1080;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// CPU time of the whole process in milliseconds: every thread, llvmpipe's included.
+double CpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double LoadAverage() {
+    double load[1] = {0.0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
 GLenum TypeOf(int depth) { return depth == 8 ? GL_UNSIGNED_BYTE : depth == 16 ? GL_UNSIGNED_SHORT : GL_FLOAT; }
 
 std::unique_ptr<lumispan::host::World> TestFrame(int depth) {
@@ -43,6 +73,13 @@ std::unique_ptr<lumispan::host::World> TestFrame(int depth) {
         }
     }
     return world;
+}
+
+lumispan::host::OwnedFrame MakeFrame(int depth) {
+    lumispan::host::OwnedFrame frame;
+    frame.input = TestFrame(depth);
+    frame.output = std::make_unique<lumispan::host::World>(depth, kWidth, kHeight);
+    return frame;
 }
 
 // The effect loaded in-process, set up as the host sets it up, with a radial gradient.
@@ -123,81 +160,209 @@ void BM_RenderAgainstBareTransfers(benchmark::State& state) {
     const int depth = static_cast<int>(state.range(0));
     Effect effect;
     BareTransfers bare(effect.host);
-    auto input = TestFrame(depth);
-    lumispan::host::World output(depth, kWidth, kHeight);
-    double full = 0, plain = 0, upload = 0, readback = 0;
+    lumispan::host::OwnedFrame frame = MakeFrame(depth);
+    const lumispan::host::RenderFrame view = frame.View();
+    double full = 0, plain = 0, fullCpu = 0, plainCpu = 0, upload = 0, readback = 0;
+    {
+        double unusedUpload = 0, unusedReadback = 0;
+        effect.instance->SmartRender(view);
+        bare.Run(*frame.input, unusedUpload, unusedReadback);
+    }
     long n = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        if (effect.instance->SmartRender({input.get(), &output}) != PF_Err_NONE) {
+        double c0 = CpuMs();
+        if (effect.instance->SmartRender(view) != PF_Err_NONE) {
             state.SkipWithError("render failed");
             break;
         }
         full += Ms(Clock::now() - t0);
+        fullCpu += CpuMs() - c0;
         t0 = Clock::now();
-        bare.Run(*input, upload, readback);
+        c0 = CpuMs();
+        bare.Run(*frame.input, upload, readback);
         plain += Ms(Clock::now() - t0);
+        plainCpu += CpuMs() - c0;
         ++n;
     }
     if (n > 0) {
         state.counters["full_ms"] = full / n;
         state.counters["bare_ms"] = plain / n;
         state.counters["ratio"] = full / plain;
+        state.counters["full_cpu_ms"] = fullCpu / n;
+        state.counters["bare_cpu_ms"] = plainCpu / n;
+        state.counters["cpu_ratio"] = fullCpu / plainCpu;
         state.counters["upload_ms"] = upload / n;
         state.counters["readback_ms"] = readback / n;
+        state.counters["load"] = LoadAverage();
     }
 }
 
-// Threads render 4 frames each at once; the locked share comes from single-thread bare runs.
+// How much of the time mGLMutex is held, by sampling it from a thread of its own (a try_lock every
+// 50 microseconds; a sample that finds it free holds it for a few nanoseconds).
+class LockOccupancy {
+public:
+    LockOccupancy()
+        : mThread([this] {
+              std::mutex& m = AESDK_OpenGL::AESDK_OpenGL_EffectCommonData::mGLMutex;
+              while (!mStop.load()) {
+                  if (m.try_lock()) {
+                      m.unlock();
+                  } else {
+                      ++mHeld;
+                  }
+                  ++mSamples;
+                  std::this_thread::sleep_for(std::chrono::microseconds(50));
+              }
+          }) {}
+    ~LockOccupancy() { Stop(); }
+
+    // The share of the samples that found the mutex held.
+    double Stop() {
+        if (mThread.joinable()) {
+            mStop = true;
+            mThread.join();
+        }
+        return mSamples > 0 ? static_cast<double>(mHeld) / static_cast<double>(mSamples) : 0.0;
+    }
+
+private:
+    std::atomic<bool> mStop{false};
+    long mHeld = 0;
+    long mSamples = 0;
+    std::thread mThread;
+};
+
+// Host render threads that live for the whole benchmark, as a host's do: each has rendered one
+// frame on its own context before any round is timed. A round is `frames` renders on every thread
+// at once; Round() returns its wall time.
+class RenderThreads {
+public:
+    RenderThreads(lumispan::host::Instance& instance, int threads, int depth) : mInstance(instance) {
+        for (int t = 0; t < threads; ++t) {
+            mFrames.push_back(MakeFrame(depth));
+        }
+        for (int t = 0; t < threads; ++t) {
+            mThreads.emplace_back([this, t] { Work(mFrames[static_cast<std::size_t>(t)].View()); });
+        }
+        Round(1);  // warm-up: every thread's context made and its shaders compiled
+    }
+    ~RenderThreads() {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mStop = true;
+        }
+        mWake.notify_all();
+        for (std::thread& thread : mThreads) {
+            thread.join();
+        }
+    }
+
+    double Round(int frames) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mFramesPerRound = frames;
+        mBusy = static_cast<int>(mThreads.size());
+        const auto start = Clock::now();
+        ++mRound;
+        mWake.notify_all();
+        mDone.wait(lock, [this] { return mBusy == 0; });
+        return Ms(Clock::now() - start);
+    }
+
+    bool Failed() const { return mFailed; }
+
+private:
+    void Work(const lumispan::host::RenderFrame frame) {
+        long seen = 0;
+        for (;;) {
+            int frames = 0;
+            {
+                std::unique_lock<std::mutex> lock(mMutex);
+                mWake.wait(lock, [&] { return mStop || mRound != seen; });
+                if (mStop) {
+                    return;
+                }
+                seen = mRound;
+                frames = mFramesPerRound;
+            }
+            bool failed = false;
+            for (int f = 0; f < frames; ++f) {
+                failed = failed || mInstance.SmartRender(frame) != PF_Err_NONE;
+            }
+            std::lock_guard<std::mutex> lock(mMutex);
+            mFailed = mFailed || failed;
+            if (--mBusy == 0) {
+                mDone.notify_all();
+            }
+        }
+    }
+
+    lumispan::host::Instance& mInstance;
+    std::vector<lumispan::host::OwnedFrame> mFrames;
+    std::vector<std::thread> mThreads;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::condition_variable mDone;
+    long mRound = 0;
+    int mFramesPerRound = 0;
+    int mBusy = 0;
+    bool mStop = false;
+    bool mFailed = false;
+};
+
+// Each round, every thread renders kFrames frames. A render alone is timed on a host thread of
+// its own like the pool's; the serialised share comes from bare runs on this thread.
 void BM_ThreadedRenders(benchmark::State& state) {
     const int depth = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     constexpr int kFrames = 4;
+    constexpr int kRuns = 8;
     Effect effect;
-    double locked = 0, single = 0;
+    double single = 0, effectLocked = 0;
+    {
+        RenderThreads alone(*effect.instance, 1, depth);
+        LockOccupancy occupancy;
+        single = alone.Round(kRuns) / kRuns;
+        effectLocked = occupancy.Stop() * single;
+    }
+    double locked = 0;
     {
         BareTransfers bare(effect.host);
-        auto input = TestFrame(depth);
-        lumispan::host::World output(depth, kWidth, kHeight);
+        lumispan::host::OwnedFrame frame = MakeFrame(depth);
         double upload = 0, readback = 0;
-        constexpr int kRuns = 4;
-        effect.instance->SmartRender({input.get(), &output});  // warm up this thread's context
-        auto t0 = Clock::now();
+        bare.Run(*frame.input, upload, readback);  // warm up the bare context
+        upload = readback = 0;
         for (int i = 0; i < kRuns; ++i) {
-            effect.instance->SmartRender({input.get(), &output});
-        }
-        single = Ms(Clock::now() - t0) / kRuns;
-        for (int i = 0; i < kRuns; ++i) {
-            bare.Run(*input, upload, readback);
+            bare.Run(*frame.input, upload, readback);
         }
         locked = (upload + readback) / kRuns;
     }
-    const auto make = [depth](int) {
-        lumispan::host::OwnedFrame frame;
-        frame.input = TestFrame(depth);
-        frame.output = std::make_unique<lumispan::host::World>(depth, kWidth, kHeight);
-        return frame;
-    };
-    double seconds = 0;
+    RenderThreads pool(*effect.instance, threads, depth);
+    double wall = 0;
     long frames = 0;
+    LockOccupancy occupancy;
     for (auto _ : state) {
-        double wall = 0.0;
-        lumispan::host::RenderOnThreads(*effect.instance, threads, kFrames, make, &wall);
-        seconds += wall;
-        frames += threads * kFrames;
+        wall += pool.Round(kFrames);
+        frames += static_cast<long>(threads) * kFrames;
     }
-    const double fps = frames / seconds;
+    const double lockBusy = occupancy.Stop();
+    if (pool.Failed()) {
+        state.SkipWithError("render failed");
+        return;
+    }
+    const double fps = frames * 1000.0 / wall;
     const double bound = std::min(threads * 1000.0 / single, 1000.0 / locked);
     state.counters["fps"] = fps;
+    state.counters["single_ms"] = single;
     state.counters["locked_ms"] = locked;
     state.counters["bound_fps"] = bound;
     state.counters["share_of_bound"] = fps / bound;
+    state.counters["effect_locked_ms"] = effectLocked;
+    state.counters["lock_busy"] = lockBusy;
+    state.counters["load"] = LoadAverage();
 }
 
 }  // namespace
 
 BENCHMARK(BM_RenderAgainstBareTransfers)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ThreadedRenders)
-    ->ArgsProduct({{8, 16, 32}, {1, 2, 4}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_ThreadedRenders)->ArgsProduct({{8, 16, 32}, {1, 2, 4}})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <sstream>
+#include <utility>
 
 namespace lumispan::host {
 
@@ -23,6 +25,32 @@ namespace {
 // Larger requests than any test can need are refused, as a host refuses what it cannot give.
 constexpr std::uint64_t kLargestHandle = std::uint64_t{1} << 32;
 
+// Fresh handles hold garbage on a real host; a fixed pattern keeps runs repeatable while still
+// catching code that relies on zeroed memory. A handle of up to kWholePattern bytes gets it
+// whole. A larger one (a frame's read-back buffer: 33 MB at full HD in float) gets it at both
+// ends and in one byte of every page between, so unwritten stretches still show, without the
+// cost of writing every byte of every frame's buffer, which no real host pays.
+constexpr unsigned char kFresh = 0xCD;
+constexpr std::size_t kWholePattern = 64 * 1024;
+constexpr std::size_t kPageStride = 4096;
+
+// Exactly `size` bytes, at least one (see Block::bytes).
+std::unique_ptr<unsigned char[]> FreshBytes(std::uint64_t size) {
+    const std::size_t n = static_cast<std::size_t>(size == 0 ? 1 : size);
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[n]);
+    if (n <= kWholePattern) {
+        std::memset(bytes.get(), kFresh, n);
+        return bytes;
+    }
+    constexpr std::size_t kEnd = kWholePattern / 2;
+    std::memset(bytes.get(), kFresh, kEnd);
+    std::memset(bytes.get() + n - kEnd, kFresh, kEnd);
+    for (std::size_t i = kEnd; i < n - kEnd; i += kPageStride) {
+        bytes[i] = kFresh;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 PF_Handle HandleTable::New(std::uint64_t size) {
@@ -39,11 +67,9 @@ PF_Handle HandleTable::New(std::uint64_t size) {
         }
     }
     auto* block = new Block;
-    // Fresh handles hold garbage on a real host; a fixed pattern keeps runs repeatable while
-    // still catching code that relies on zeroed memory.
-    block->bytes.assign(static_cast<std::size_t>(size == 0 ? 1 : size), 0xCD);
+    block->bytes = FreshBytes(size);
     block->size = size;
-    block->data = block->bytes.data();
+    block->data = block->bytes.get();
     if (mFailLocksSkip > 0) {
         --mFailLocksSkip;
     } else if (mFailLocksOfNext > 0) {
@@ -111,11 +137,11 @@ PF_Err HandleTable::Resize(std::uint64_t newSize, PF_Handle* hP) {
             return PF_Err_OUT_OF_MEMORY;
         }
     }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(newSize == 0 ? 1 : newSize), 0xCD);
-    std::memcpy(bytes.data(), b->bytes.data(), static_cast<std::size_t>(std::min(newSize, b->size)));
+    std::unique_ptr<unsigned char[]> bytes = FreshBytes(newSize);
+    std::memcpy(bytes.get(), b->bytes.get(), static_cast<std::size_t>(std::min(newSize, b->size)));
     b->size = newSize;
-    b->bytes.swap(bytes);
-    b->data = b->bytes.data();
+    b->bytes = std::move(bytes);
+    b->data = b->bytes.get();
     return PF_Err_NONE;
 }
 
@@ -144,7 +170,7 @@ std::vector<unsigned char> HandleTable::Bytes(PF_Handle h) const {
     if (b == nullptr) {
         return {};
     }
-    return std::vector<unsigned char>(b->bytes.begin(), b->bytes.begin() + static_cast<std::ptrdiff_t>(b->size));
+    return std::vector<unsigned char>(b->bytes.get(), b->bytes.get() + static_cast<std::ptrdiff_t>(b->size));
 }
 
 bool HandleTable::IsLive(PF_Handle h) const {

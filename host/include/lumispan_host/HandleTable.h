@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ private:
     struct Block {
         // Exactly the size asked for (one byte for an empty handle, so its pointer is real), so
         // AddressSanitizer sees the first byte written past the end.
-        std::vector<unsigned char> bytes;
+        std::unique_ptr<unsigned char[]> bytes;
         std::uint64_t size = 0;
         void* data = nullptr;  // what the handle points at
         int locks = 0;

@@ -1,9 +1,11 @@
-#include "lumispan_host/HandleTable.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
+
+#include "lumispan_host/HandleTable.h"
 
 namespace {
 
@@ -19,6 +21,37 @@ TEST(HandleTable, HugeRequestsAreRefused) {
     EXPECT_EQ(handles.Size(h), 4u);
     handles.Dispose(h);
     EXPECT_TRUE(handles.Problems().empty());
+}
+
+// A fresh handle shows the pattern 0xCD: whole when small; in a large one (a frame's read-back
+// buffer) over 32 KiB at each end and at least once in every 4 KiB between, so a stretch the
+// caller never wrote still shows.
+TEST(HandleTable, FreshHandlesShowThePattern) {
+    const struct {
+        std::uint64_t size;
+        std::size_t ends;  // bytes at each end that all hold the pattern
+    } cases[] = {{1, 1}, {4, 4}, {65536, 65536}, {65537, 32768}, {(std::uint64_t{1} << 20) + 13, 32768}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        HandleTable handles;
+        PF_Handle h = handles.New(c.size);
+        const std::vector<unsigned char> bytes = handles.Bytes(h);
+        ASSERT_EQ(bytes.size(), c.size);
+        std::size_t endsMarked = 0;
+        std::size_t longestGap = 0;
+        std::size_t gap = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const bool marked = bytes[i] == 0xCD;
+            if ((i < c.ends || i >= bytes.size() - c.ends) && marked) {
+                ++endsMarked;
+            }
+            gap = marked ? 0 : gap + 1;
+            longestGap = std::max(longestGap, gap);
+        }
+        EXPECT_EQ(endsMarked, std::min<std::size_t>(2 * c.ends, bytes.size()));
+        EXPECT_LT(longestGap, 4096u);
+        handles.Dispose(h);
+    }
 }
 
 TEST(HandleTable, ResizeKeepsBytesAndMovesMemory) {
