@@ -5,51 +5,11 @@
 #include <istream>
 #include <locale>
 #include <sstream>
-#include <streambuf>
+
+#include "HandleScope.h"
+#include "TextBuffer.h"
 
 namespace {
-
-// Reads the host's text in place: the stream ends at the given length or at a NUL inside it,
-// and never looks past either.
-class TextBuffer : public std::streambuf {
-public:
-    TextBuffer(const char* text, std::size_t length) {
-        if (text == nullptr) {
-            length = 0;
-        } else if (const void* nul = std::memchr(text, '\0', length)) {
-            length = static_cast<std::size_t>(static_cast<const char*>(nul) - text);
-        }
-        char* begin = const_cast<char*>(text);  // get area only: never written through
-        setg(begin, begin, begin + length);
-    }
-};
-
-// A handle just made for the host, disposed again unless it reaches the host's out pointer.
-class NewHandle {
-public:
-    NewHandle(const AEGP_SuiteHandler& suites, PF_Handle handle) : mSuites(suites), mHandle(handle) {}
-    ~NewHandle() {
-        if (mHandle != nullptr) {
-            try {
-                mSuites.HandleSuite1()->host_dispose_handle(mHandle);
-            } catch (...) {
-            }
-        }
-    }
-    NewHandle(const NewHandle&) = delete;
-    NewHandle& operator=(const NewHandle&) = delete;
-
-    PF_Handle Get() const { return mHandle; }
-    PF_Handle Release() {
-        PF_Handle h = mHandle;
-        mHandle = nullptr;
-        return h;
-    }
-
-private:
-    const AEGP_SuiteHandler& mSuites;
-    PF_Handle mHandle;
-};
 
 const char* KeywordOf(Gradient::KeyType type) {
     switch (type) {
@@ -280,12 +240,12 @@ Gradient& GradientPtr::operator*() const { return *operator->(); }
 
 PF_Err CreateGradientArbitrary(PF_InData* in_data, PF_Handle* arbPH) {
     AEGP_SuiteHandler suites(in_data->pica_basicP);
-    NewHandle handle(suites, suites.HandleSuite1()->host_new_handle(sizeof(Gradient)));
-    if (handle.Get() == nullptr) {
+    ScopedNewHandle handle(suites.HandleSuite1(), sizeof(Gradient));
+    if (!handle) {
         return PF_Err_OUT_OF_MEMORY;
     }
     {
-        GradientPtr gradient(suites, handle.Get());
+        GradientPtr gradient(suites, handle.get());
         gradient->Create();
         *arbPH = handle.Release();
     }
