@@ -9,16 +9,10 @@ namespace {
 
 const std::size_t kMaxCellChars = AEFX_CELL_SIZE - 1;
 
-// True when the text ends before `index`: a cell that closed on the text's NUL leaves the index
-// one past it, and reading there would leave the text.
-bool IsPastText(const A_char* text, A_u_long index) {
-    for (A_u_long i = 0; i < index; ++i) {
-        if (text[i] == '\0') {
-            return true;
-        }
-    }
-    return false;
-}
+// True when `index` stands one past the text's NUL, where a cell that closed on the NUL leaves it:
+// reading there would leave the text. Only the character before the index is looked at, so that a
+// whole parse stays linear in the text; any other index is within the text.
+bool IsPastText(const A_char* text, A_u_long index) { return index > 0 && text[index - 1] == '\0'; }
 
 // The C library's white space, without its dependence on the locale and on the sign of char.
 bool IsWhiteSpace(A_char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }

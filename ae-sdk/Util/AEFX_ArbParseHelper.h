@@ -2,8 +2,10 @@
 // part of a cell. A reading index into the text carries the position from one call to the next.
 //
 // Every failure is returned as one of the codes below; nothing throws. The text is outside data:
-// no call reads past its terminating NUL, whatever the index says, and no call writes more than
-// AEFX_CELL_SIZE bytes into a cell buffer.
+// no call reads past its terminating NUL, whether the index stands within the text, on its NUL or
+// one past it (where a cell that closed on the NUL leaves it), and no call writes more than
+// AEFX_CELL_SIZE bytes into a cell buffer. An index further out is the caller's fault: finding that
+// out would take a walk over the text on every call.
 #pragma once
 
 #include "AE_Effect.h"

@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<A_char> text(body, body + length);
     text.push_back('\0');
 
-    // Usually from the start; with the top bit, from an index at or past the text's end.
-    A_u_long index = (mode & 0x80) != 0 ? static_cast<A_u_long>(length + (mode & 0x0F)) : 0;
+    // Usually from the start; with the top bit, from the text's NUL or from one past it, where a
+    // cell that closed on the NUL leaves the index.
+    A_u_long index = (mode & 0x80) != 0 ? static_cast<A_u_long>(length + (mode & 0x01)) : 0;
 
     std::vector<A_char> cell(AEFX_CELL_SIZE, '\0');
     std::vector<A_char> joined(kAppendSize + 1, '\0');

@@ -76,7 +76,6 @@ TEST(TextCellsTest, ParseCell) {
         // a cell closed by the NUL leaves the index past it; the text is not read beyond
         {"last", 0, kNone, "last", 5},
         {"last", 5, kMoreData, "untouched", 5},
-        {"last", 0xFFFFFFFFu, kMoreData, "untouched", 0xFFFFFFFFu},
     };
     for (const Row& row : rows) {
         std::vector<A_char> text = Text(row.text);
