@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <utility>
 #ifndef _WIN32
 #include <glbinding/callbacks.h>
@@ -326,12 +327,18 @@ void InitializeOpenGLBindings() {
     glbinding::Binding::useCurrentContext();
 #endif
 #ifndef _WIN32
-    glbinding::setCallbackMaskExcept(glbinding::CallbackMask::After, {"glGetError"});
-    glbinding::setAfterCallback([](const glbinding::FunctionCall&) {
-        const GLenum error = glGetError();
-        if (error != GL_NO_ERROR) {
-            std::cout << "error: " << std::hex << error << std::endl;
-        }
+    // The call-back mask and the after-call callback belong to the whole process, and other threads
+    // call through them while this one starts its context: they are installed by the first start-up
+    // only.
+    static std::once_flag S_errorPrinterInstalled;
+    std::call_once(S_errorPrinterInstalled, [] {
+        glbinding::setCallbackMaskExcept(glbinding::CallbackMask::After, {"glGetError"});
+        glbinding::setAfterCallback([](const glbinding::FunctionCall&) {
+            const GLenum error = glGetError();
+            if (error != GL_NO_ERROR) {
+                std::cout << "error: " << std::hex << error << std::endl;
+            }
+        });
     });
 #endif
     std::cout << std::endl;

@@ -428,6 +428,18 @@ TEST_F(GLTest, ACallThatLeavesAnErrorIsReportedOnStandardOutput) {
     EXPECT_EQ(std::cout.flags() & std::ios::basefield, std::ios::hex);
     std::cout << std::dec;
 }
+
+TEST_F(GLTest, ALaterStartupLeavesTheProcessWideCallbackAlone) {
+    // Another thread's callback in place (the log stands for it) while a new context starts: the
+    // start-up must not replace what other threads are calling through.
+    GLCallLog log;
+    AESDK_OpenGL_EffectRenderData another;
+    ::testing::internal::CaptureStdout();
+    AESDK_OpenGL_Startup(another, mRoot.get());
+    ::testing::internal::GetCapturedStdout();
+    glIsTexture(0);
+    EXPECT_EQ(log.Count("glIsTexture"), 1);
+}
 #endif
 
 TEST_F(HostTest, ShowMessageBoxWritesAtMost255Characters) {
