@@ -1,5 +1,8 @@
 #include "Plugin.h"
 
+#include <cstddef>
+#include <string>
+
 #include "AEGP_SuiteHandler.h"
 #include "ErrorBoundary.h"
 #include "GlobalData.h"
@@ -15,6 +18,15 @@ namespace {
 // The input layer is parameter 0; the render checks its pixels out under the same id.
 constexpr PF_ParamIndex kInputLayerIndex = 0;
 constexpr A_long kInputCheckoutId = 0;
+
+// The About text, "<name> v<major>.<minor>\r<notice>", is written with the host's unbounded sprintf:
+// it must fit the return-message buffer with its terminator.
+constexpr std::size_t DecimalDigits(int value) { return value < 10 ? 1 : 1 + DecimalDigits(value / 10); }
+constexpr std::size_t kAboutLength = std::char_traits<char>::length(PluginInfo::kName) + 2 +
+                                     DecimalDigits(PluginInfo::kMajorVersion) + 1 +
+                                     DecimalDigits(PluginInfo::kMinorVersion) + 1 +
+                                     std::char_traits<char>::length(PluginInfo::kNotice);
+static_assert(kAboutLength < sizeof(PF_OutData::return_msg), "the About text does not fit the return message");
 
 // The sequence handlers run inside their own boundary: there an Exception, too, becomes 4.
 PF_Err RunSequenceHandler(PF_Err (*handler)(PF_InData*, PF_OutData*), PF_InData* in_data, PF_OutData* out_data) {

@@ -17,6 +17,11 @@ constexpr A_long kApiVersion = PF_AE_PLUG_IN_VERSION;
 constexpr A_long kApiSubversion = PF_AE_PLUG_IN_SUBVERS;
 constexpr A_long kReservedInfo = 8;
 
+// The maker's one-line notice, shown after the name and version in the About text. Spelt once as a
+// literal: the string table's fixed-size entry can only be initialised from one.
+#define LUMISPAN_NOTICE "Copyright 2026 Orvane."
+constexpr char kNotice[] = LUMISPAN_NOTICE;
+
 constexpr int kMajorVersion = 1;
 constexpr int kMinorVersion = 0;
 constexpr int kBugVersion = 0;

@@ -2,9 +2,11 @@
 
 #include <cassert>
 
+#include "PluginInfo.h"
+
 TableString g_strs[StrID_NUMTYPES] = {
     {StrID_NONE, ""},
-    {StrID_Description, "Copyright 2026 Orvane."},
+    {StrID_Description, LUMISPAN_NOTICE},
     {StrID_Dependencies_All, "All Dependencies requested."},
     {StrID_Dependencies_Missing, "Missing Dependencies requested."},
     {StrID_Err_LoadSuite, "Error loading suite."},
