@@ -1,6 +1,7 @@
 // Real frames at 8, 16 and 32 bits against the CPU reference, over a table of parameter sets: both
 // definition modes and gradient types, offset, scale, loop and invert, scattering, the six mode
-// combinations, padded rows, an output origin and half resolution.
+// combinations, padded rows, an output origin, half resolution and alpha on both sides of the
+// output pass's threshold.
 #include <functional>
 #include <iostream>
 
@@ -20,6 +21,10 @@ struct FrameCase {
     bool halfResolution = false;
     Gradient::KeyType middleKey = Gradient::kSin;
     Ramp::InterpolationType ramp = Ramp::kLine;
+    void (*rampKeys)(Ramp&, Ramp::InterpolationType) = RampUpDown;
+    // The frame must keep pixels under the output pass's 0.01 alpha threshold and pixels just
+    // above it, so that the case goes on testing where the threshold lies.
+    bool straddlesThreshold = false;
 };
 
 void TwoPoints(Settings& s) {
@@ -28,6 +33,20 @@ void TwoPoints(Settings& s) {
     s.startY = 8;
     s.endX = 52;
     s.endY = 30.25;
+}
+
+// Opacity from 0.004 up to 0.048: under "Affect Result" the test image's alpha (0.3 to 1) times
+// this lands on both sides of 0.01, every pixel above 0 and coloured by the gradient.
+void RampNearZero(Ramp& r, Ramp::InterpolationType interpolation) {
+    r.interpolation = interpolation;
+    r.Keys().clear();
+    r.Keys()[0.0f] = 0.004f;
+    r.Keys()[1.0f] = 0.048f;
+}
+
+void TwoPointsAffectResult(Settings& s) {
+    TwoPoints(s);
+    s.opacityMode = 2;
 }
 
 std::vector<FrameCase> Cases() {
@@ -103,6 +122,8 @@ std::vector<FrameCase> Cases() {
          },
          122, 74, 0, 0, 0, 0, 0, true},
         {"half resolution, 2 Points (unscaled)", TwoPoints, 122, 74, 1, 0, 0, 0, 0, true},
+        {"alpha on both sides of 0.01", TwoPointsAffectResult, 61, 37, 0, 0, 0, 0, 0, false, Gradient::kSin,
+         Ramp::kLine, RampNearZero, true},
     };
     const char* colorNames[] = {"Normal", "Add", "Multiply"};
     const char* opacityNames[] = {"Affect Gradient", "Affect Result"};
@@ -131,7 +152,7 @@ TEST_F(RenderTest, FramesMatchTheReferenceAtEveryDepth) {
         GradientValue gradient;
         ThreeStops(gradient.value, c.middleKey);
         RampValue ramp;
-        RampUpDown(ramp.value, c.ramp);
+        c.rampKeys(ramp.value, c.ramp);
         Instance& instance = MakeInstance(c.layerWidth, c.layerHeight);
         Apply(instance, settings, gradient.value, ramp.value);
 
@@ -153,7 +174,19 @@ TEST_F(RenderTest, FramesMatchTheReferenceAtEveryDepth) {
                       PF_Err_NONE)
                 << report.out.return_msg;
 
-            const Comparison cmp = Compare(output, ExpectedFrame(scene, input, output), Tolerance(depth));
+            const std::vector<Expected> expected = ExpectedFrame(scene, input, output);
+            if (c.straddlesThreshold) {
+                long below = 0, justAbove = 0;
+                for (const Expected& e : expected) {
+                    if (!e.nearThreshold) {
+                        below += e.passAlpha > 0.0f && e.passAlpha < 0.01f;
+                        justAbove += e.passAlpha >= 0.01f && e.passAlpha < 0.02f;
+                    }
+                }
+                EXPECT_GT(below, 0) << "no pixel under the alpha threshold";
+                EXPECT_GT(justAbove, 0) << "no pixel just above the alpha threshold";
+            }
+            const Comparison cmp = Compare(output, expected, Tolerance(depth));
             EXPECT_EQ(cmp.outside, 0) << cmp.Describe();
             EXPECT_TRUE(output.PaddingIntact());
             if (cmp.largest >= largest[depth]) {

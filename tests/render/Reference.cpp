@@ -196,6 +196,9 @@ std::vector<Expected> ExpectedFrame(const Scene& scene, const lumispan::host::Wo
                         e.high[c] = first ? host[c] : std::max(e.high[c], host[c]);
                     }
                     e.nearThreshold = e.nearThreshold || std::fabs(alpha - 0.01f) < 2e-4f;
+                    if (first) {
+                        e.passAlpha = alpha;
+                    }
                     first = false;
                 }
             }

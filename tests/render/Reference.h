@@ -39,10 +39,13 @@ struct Settings {
 // One expected output pixel in the host's units (alpha first): the range of values within the
 // reach of float precision of its lookup positions (low == high where that makes no difference),
 // and whether its alpha lies so near the output pass's 0.01 threshold that either side is right.
+// passAlpha is the alpha the output pass receives at the exact lookup positions (0 outside the
+// buffer).
 struct Expected {
     std::array<double, 4> low{};
     std::array<double, 4> high{};
     bool nearThreshold = false;
+    float passAlpha = 0.0f;
 };
 
 struct Scene {
