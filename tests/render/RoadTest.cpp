@@ -45,6 +45,8 @@ TEST_F(RenderTest, FailuresReturnTheirCodeAndCheckInWhatWasCheckedOut) {
     const FailureCase cases[] = {
         {"a parameter checkout fails", [](auto&, Instance& i) { i.FailParamCheckout(12, PF_Err_INTERNAL_STRUCT_DAMAGED); },
          PF_Err_INTERNAL_STRUCT_DAMAGED, 0, 0, ""},
+        // (after the parameters are checked out: the suite cache is refused before any pixels)
+        {"no basic suite", [](auto&, Instance& i) { i.WithholdBasicSuite(); }, PF_Err_BAD_CALLBACK_PARAM, 0, 0, ""},
         {"checkout_layer_pixels fails", [](auto&, Instance& i) { i.FailLayerPixels(PF_Err_OUT_OF_MEMORY); },
          PF_Err_OUT_OF_MEMORY, 0, 0, ""},
         {"checkout_output fails", [](auto&, Instance& i) { i.FailOutputCheckout(PF_Err_INVALID_INDEX); },
@@ -63,6 +65,9 @@ TEST_F(RenderTest, FailuresReturnTheirCodeAndCheckInWhatWasCheckedOut) {
          PF_Err_OUT_OF_MEMORY, 1, 1, ""},
         {"the float iteration fails", [](auto& h, Instance&) { h.FailIterate(PF_Err_INVALID_CALLBACK); },
          PF_Err_OUT_OF_MEMORY, 1, 1, ""},
+        {"no \"PF iterateFloat Suite\"",
+         [](auto& h, Instance&) { h.Suites().Refuse(kPFIterateFloatSuite, kPFIterateFloatSuiteVersion1); },
+         PF_Err_BAD_CALLBACK_PARAM, 1, 1, ""},
     };
     Instance& instance = MakeInstance(16, 8);
     for (const FailureCase& c : cases) {
@@ -82,10 +87,12 @@ TEST_F(RenderTest, FailuresReturnTheirCodeAndCheckInWhatWasCheckedOut) {
 
         // Undo the injection; the suites the failed render took are all back.
         instance.FailParamCheckout(12, PF_Err_NONE);
+        instance.WithholdBasicSuite(false);
         instance.FailLayerPixels(PF_Err_NONE);
         instance.FailOutputCheckout(PF_Err_NONE);
         host.Suites().Refuse(kPFWorldSuite, kPFWorldSuiteVersion2, false);
         host.Suites().Refuse(kPFPixelDataSuite, kPFPixelDataSuiteVersion1, false);
+        host.Suites().Refuse(kPFIterateFloatSuite, kPFIterateFloatSuiteVersion1, false);
         host.FailPixelFormat(PF_Err_NONE);
         host.FailPixelData(PF_Err_NONE);
         host.FailIterate(PF_Err_NONE);
