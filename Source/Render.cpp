@@ -153,6 +153,28 @@ void RenderGL(PF_InData* in_data, PF_OutData* out_data, AEGP_SuiteHandler& suite
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// Hands the snapshot's checked-out parameters back on every way out of a render. The render checks
+// them in itself to take the result; a way out that skips that (the suite cache refusing) leaves
+// them to the destructor. A snapshot already checked in has nothing left to hand back.
+class ParamsCheckin {
+public:
+    ParamsCheckin(Parameters& params, PF_InData* in_data) : mParams(params), mInData(in_data) {}
+    ~ParamsCheckin() {
+        try {
+            mParams.CheckinParams(mInData);
+        } catch (...) {
+        }
+    }
+    ParamsCheckin(const ParamsCheckin&) = delete;
+    ParamsCheckin& operator=(const ParamsCheckin&) = delete;
+
+    PF_Err Checkin() { return mParams.CheckinParams(mInData); }
+
+private:
+    Parameters& mParams;
+    PF_InData* mInData;
+};
+
 // Keeps the first error: a later one becomes the result only when there is none yet.
 void KeepFirst(PF_Err& err, PF_Err next) {
     if (err == PF_Err_NONE) {
@@ -175,6 +197,7 @@ PF_Err SetupRender(PF_InData* in_data) {
 PF_Err Render(PF_InData* in_data, PF_OutData* out_data, PF_SmartRenderExtra* extra) {
     Parameters params(in_data);
     PF_Err err = params.CheckoutParams();
+    ParamsCheckin checkin(params, in_data);
     AEGP_SuiteHandler suites(in_data->pica_basicP);
 
     PF_LayerDef* input = nullptr;
@@ -205,7 +228,7 @@ PF_Err Render(PF_InData* in_data, PF_OutData* out_data, PF_SmartRenderExtra* ext
         KeepFirst(err, AEFX_ReleaseSuite(in_data, out_data, kPFWorldSuite, kPFWorldSuiteVersion2,
                                          "Couldn't release suite."));
     }
-    KeepFirst(err, params.CheckinParams(in_data));
+    KeepFirst(err, checkin.Checkin());
     if (inputCheckedOut) {
         KeepFirst(err, extra->cb->checkin_layer_pixels(in_data->effect_ref, kInputCheckoutId));
     }

@@ -29,6 +29,12 @@ void Instance::FailParamCheckout(PF_ParamIndex index, PF_Err err) {
     mFailCheckoutError = err;
 }
 
+void Instance::FailParamCheckin(PF_ParamIndex index, PF_Err err) {
+    std::lock_guard<std::mutex> lock(mCheckoutMutex);
+    mFailCheckinIndex = err == PF_Err_NONE ? -1 : index;
+    mFailCheckinError = err;
+}
+
 PF_Err Instance::CheckoutParam(PF_ParamIndex index, A_long what_time, A_long time_step, A_u_long time_scale,
                                PF_ParamDef* param) {
     {
@@ -75,6 +81,9 @@ PF_Err Instance::CheckinParam(PF_ParamDef* param) {
                                          ") that is not checked out");
             return PF_Err_BAD_CALLBACK_PARAM;
         }
+        if (it->index == mFailCheckinIndex) {
+            return mFailCheckinError;
+        }
         checkout = *it;
         mOpenCheckouts.erase(it);
         ++mParamCheckins;
@@ -95,6 +104,20 @@ int Instance::ParamCheckins() const {
 std::size_t Instance::OpenParamCheckouts() const {
     std::lock_guard<std::mutex> lock(mCheckoutMutex);
     return mOpenCheckouts.size();
+}
+
+std::vector<PF_ParamIndex> Instance::TakeBackOpenParamCheckouts() {
+    std::vector<OpenCheckout> open;
+    {
+        std::lock_guard<std::mutex> lock(mCheckoutMutex);
+        open.swap(mOpenCheckouts);
+    }
+    std::vector<PF_ParamIndex> indexes;
+    for (const OpenCheckout& checkout : open) {
+        indexes.push_back(checkout.index);
+        ArbitraryDispose(checkout.index, checkout.arbitrary);
+    }
+    return indexes;
 }
 
 }  // namespace lumispan::host

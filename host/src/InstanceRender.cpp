@@ -82,6 +82,9 @@ PF_Err InstanceCallbacks::CheckoutOutput(PF_ProgPtr effect_ref, PF_EffectWorld**
 
 PF_Err Instance::SmartRender(const RenderFrame& frame, RenderReport* report) {
     PF_InData in = MakeInData();
+    if (mWithholdBasicSuite) {
+        in.pica_basicP = nullptr;
+    }
     in.downsample_x = frame.downsampleX;
     in.downsample_y = frame.downsampleY;
     PF_OutData out{};

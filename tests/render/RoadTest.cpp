@@ -45,6 +45,8 @@ TEST_F(RenderTest, FailuresReturnTheirCodeAndCheckInWhatWasCheckedOut) {
     const FailureCase cases[] = {
         {"a parameter checkout fails", [](auto&, Instance& i) { i.FailParamCheckout(12, PF_Err_INTERNAL_STRUCT_DAMAGED); },
          PF_Err_INTERNAL_STRUCT_DAMAGED, 0, 0, ""},
+        // (after the parameters are checked out: the suite cache is refused before any pixels)
+        {"no basic suite", [](auto&, Instance& i) { i.WithholdBasicSuite(); }, PF_Err_BAD_CALLBACK_PARAM, 0, 0, ""},
         {"checkout_layer_pixels fails", [](auto&, Instance& i) { i.FailLayerPixels(PF_Err_OUT_OF_MEMORY); },
          PF_Err_OUT_OF_MEMORY, 0, 0, ""},
         {"checkout_output fails", [](auto&, Instance& i) { i.FailOutputCheckout(PF_Err_INVALID_INDEX); },
@@ -63,6 +65,9 @@ TEST_F(RenderTest, FailuresReturnTheirCodeAndCheckInWhatWasCheckedOut) {
          PF_Err_OUT_OF_MEMORY, 1, 1, ""},
         {"the float iteration fails", [](auto& h, Instance&) { h.FailIterate(PF_Err_INVALID_CALLBACK); },
          PF_Err_OUT_OF_MEMORY, 1, 1, ""},
+        {"no \"PF iterateFloat Suite\"",
+         [](auto& h, Instance&) { h.Suites().Refuse(kPFIterateFloatSuite, kPFIterateFloatSuiteVersion1); },
+         PF_Err_BAD_CALLBACK_PARAM, 1, 1, ""},
     };
     Instance& instance = MakeInstance(16, 8);
     for (const FailureCase& c : cases) {
@@ -82,10 +87,12 @@ TEST_F(RenderTest, FailuresReturnTheirCodeAndCheckInWhatWasCheckedOut) {
 
         // Undo the injection; the suites the failed render took are all back.
         instance.FailParamCheckout(12, PF_Err_NONE);
+        instance.WithholdBasicSuite(false);
         instance.FailLayerPixels(PF_Err_NONE);
         instance.FailOutputCheckout(PF_Err_NONE);
         host.Suites().Refuse(kPFWorldSuite, kPFWorldSuiteVersion2, false);
         host.Suites().Refuse(kPFPixelDataSuite, kPFPixelDataSuiteVersion1, false);
+        host.Suites().Refuse(kPFIterateFloatSuite, kPFIterateFloatSuiteVersion1, false);
         host.FailPixelFormat(PF_Err_NONE);
         host.FailPixelData(PF_Err_NONE);
         host.FailIterate(PF_Err_NONE);
@@ -97,6 +104,42 @@ TEST_F(RenderTest, FailuresReturnTheirCodeAndCheckInWhatWasCheckedOut) {
     Rendered frame(8, 16, 8);
     EXPECT_EQ(instance.SmartRender({&frame.input, &frame.output}), PF_Err_NONE);
     EXPECT_FALSE(Untouched(frame.output));
+}
+
+// A check-in the host refuses ends the snapshot's check-in there: the parameters before it are
+// back, it and every later one stay out (the host takes them back itself), the input layer is
+// still checked in, and the render returns the first error it met.
+TEST_F(RenderTest, ARefusedCheckinStopsTheParametersCheckin) {
+    // Checkout order: 1, 2, 3, 4, 5, 6, 8, 9, 12, 13, 14, 15, 17, 18, ..., 28.
+    const std::vector<PF_ParamIndex> fromOpacityRamp = {12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+    const std::vector<PF_ParamIndex> lastOnly = {28};
+    const struct {
+        const char* what;
+        PF_ParamIndex refused;
+        PF_Err abortCode;
+        PF_Err expected;
+        int checkins;
+        const std::vector<PF_ParamIndex>& leftOut;
+    } cases[] = {
+        {"the check-in error alone", 12, PF_Err_NONE, PF_Err_INVALID_INDEX, 8, fromOpacityRamp},
+        {"the last check-in", 28, PF_Err_NONE, PF_Err_INVALID_INDEX, 23, lastOnly},
+        {"after an abort", 12, PF_Interrupt_CANCEL, PF_Interrupt_CANCEL, 8, fromOpacityRamp},
+    };
+    Instance& instance = MakeInstance(16, 8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int checkinsBefore = instance.ParamCheckins();
+        instance.FailParamCheckin(c.refused, PF_Err_INVALID_INDEX);
+        instance.SetAbortCode(c.abortCode);
+        Rendered frame(8, 16, 8);
+        EXPECT_EQ(instance.SmartRender({&frame.input, &frame.output}, &frame.report), c.expected);
+        EXPECT_FALSE(Untouched(frame.output));
+        EXPECT_EQ(frame.report.layerCheckins, 1);
+        EXPECT_EQ(instance.ParamCheckins() - checkinsBefore, c.checkins);
+        EXPECT_EQ(instance.TakeBackOpenParamCheckouts(), c.leftOut);
+        instance.FailParamCheckin(c.refused, PF_Err_NONE);
+        instance.SetAbortCode(PF_Err_NONE);
+    }
 }
 
 TEST_F(RenderTest, AnAbortReturnsItsCodeAfterTheOutputIsWritten) {

@@ -105,6 +105,8 @@ public:
     // checkout_layer_pixels / checkout_output fail with `err` until set back to PF_Err_NONE.
     void FailLayerPixels(PF_Err err) { mLayerPixelsFailure = err; }
     void FailOutputCheckout(PF_Err err) { mOutputFailure = err; }
+    // The render's input record carries no basic suite (pica_basicP null) until set back to false.
+    void WithholdBasicSuite(bool withhold = true) { mWithholdBasicSuite = withhold; }
     // What the abort callback answers (PF_Err_NONE: go on), and how often it was asked.
     void SetAbortCode(PF_Err err) { mAbortCode = err; }
     PF_Err AbortCode() const { return mAbortCode; }
@@ -170,9 +172,16 @@ public:
     PF_Err CheckinParam(PF_ParamDef* param);
     // Checkouts of parameter `index` fail with `err` until set back to PF_Err_NONE.
     void FailParamCheckout(PF_ParamIndex index, PF_Err err);
+    // Check-ins of parameter `index` fail with `err` until set back to PF_Err_NONE; the host does
+    // not take the definition back, so it stays checked out.
+    void FailParamCheckin(PF_ParamIndex index, PF_Err err);
     std::vector<ParamCheckoutCall> ParamCheckouts() const;
+    // Check-ins the host took back.
     int ParamCheckins() const;
     std::size_t OpenParamCheckouts() const;
+    // The host takes back the checkouts still open without reporting them (disposing arbitrary
+    // copies), for a test whose effect leaves them out on purpose. Their indexes, in checkout order.
+    std::vector<PF_ParamIndex> TakeBackOpenParamCheckouts();
 
     // ---- PF_UpdateParamUI ("PF Param Utils Suite") --------------------------------------------
     // Takes the new UI flags of the parameter and records the call.
@@ -287,9 +296,12 @@ private:
     int mParamCheckins = 0;
     PF_ParamIndex mFailCheckoutIndex = -1;
     PF_Err mFailCheckoutError = PF_Err_NONE;
+    PF_ParamIndex mFailCheckinIndex = -1;
+    PF_Err mFailCheckinError = PF_Err_NONE;
 
     std::atomic<PF_Err> mLayerPixelsFailure{PF_Err_NONE};
     std::atomic<PF_Err> mOutputFailure{PF_Err_NONE};
+    std::atomic<bool> mWithholdBasicSuite{false};
     std::atomic<PF_Err> mAbortCode{PF_Err_NONE};
     std::atomic<int> mAbortCalls{0};
 

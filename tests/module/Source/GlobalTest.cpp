@@ -3,6 +3,10 @@
 
 #include "ModuleFixture.h"
 
+#ifndef _WIN32
+#include "appkit_egl/Record.h"
+#endif
+
 namespace {
 
 constexpr A_u_long kVersion = 0x80600;
@@ -51,8 +55,8 @@ TEST_F(ModuleTest, GlobalSetupInPremiereDoesNotRegister) {
     EXPECT_EQ(module->GlobalSetdown(), PF_Err_NONE);
 }
 
-// A set-up that fails after the renderer's set-up has the words written all the same, and leaves
-// no global data.
+// A set-up that fails, in the renderer's set-up or after it, has the words written all the same,
+// and leaves no global data.
 TEST_F(ModuleTest, FailedGlobalSetupHasWrittenTheWords) {
     struct Row {
         const char* what;
@@ -60,6 +64,10 @@ TEST_F(ModuleTest, FailedGlobalSetupHasWrittenTheWords) {
         PF_Err expected;
     };
     const Row rows[] = {
+#ifndef _WIN32
+        {"no plug-in-wide context", [](lumispan::host::Host&) { appkit_egl::FailNextContextCreation(); },
+         PF_Err_OUT_OF_MEMORY},
+#endif
         {"registration refused", [](lumispan::host::Host& h) { h.AegpUtility().registerError = 0x2A; }, 0x2A},
         {"no AEGP Utility Suite", [](lumispan::host::Host& h) { h.Suites().Refuse(kAEGPUtilitySuite); },
          PF_Err_BAD_CALLBACK_PARAM},
