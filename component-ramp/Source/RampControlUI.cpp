@@ -13,8 +13,8 @@
 #include <iterator>
 #include <optional>
 
-#include "AEFX_DrawbotScopes.h"
 #include "AEFX_ControlUtils.h"
+#include "AEFX_DrawbotScopes.h"
 #include "AEFX_SuiteHelper.h"
 #include "AEGP_SuiteHandler.h"
 #include "AE_EffectSuites.h"
