@@ -14,6 +14,7 @@
 #include <iterator>
 #include <optional>
 
+#include "AEFX_ControlUtils.h"
 #include "AEFX_DrawbotScopes.h"
 #include "AEFX_SuiteHelper.h"
 #include "AEGP_SuiteHandler.h"
@@ -49,20 +50,6 @@ DragMemory ReadDragMemory(const PF_EventExtra* extra) {
 
 void WriteDragMemory(PF_EventExtra* extra, const DragMemory& memory) {
     std::memcpy(extra->u.do_click.continue_refcon, &memory, sizeof memory);
-}
-
-// Float to int32 toward zero, saturating, NaN as 0: stop positions come from project data.
-std::int32_t TruncToInt32(float value) {
-    if (!(value == value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0f) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483648.0f) {
-        return INT32_MIN;
-    }
-    return static_cast<std::int32_t>(value);
 }
 
 // The low 8 bits of trunc(value * 255): values outside 0..1 wrap around; NaN and infinities give 0.
@@ -300,14 +287,6 @@ PF_Err DoDrag(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDe
 
 // ---- drawing -------------------------------------------------------------------------------
 
-// Runs one Drawbot call only while no error is pending; the first error stays.
-template <typename Call>
-void Step(PF_Err& err, Call&& call) {
-    if (!err) {
-        err = call();
-    }
-}
-
 // The right half of a marker, from (x, y) down to (x, y + 15), by the stop's own type.
 void AddRightHalf(const DRAWBOT_PathSuite1* pathSuite, DRAWBOT_PathRef path, std::int32_t type, float x, float y,
                   PF_Err& err) {
@@ -377,31 +356,6 @@ void FillBar(const Gradient& gradient, std::uint8_t* pixels, A_long w, A_long h,
             std::memcpy(pixels + static_cast<std::size_t>(row) * rowBytes + static_cast<std::size_t>(i) * 4, pixel, 4);
         }
     }
-}
-
-// The surface's pixel layout: the one it prefers, ARGB first, when it also supports it; 4 when
-// there is none (and whenever an error is already pending).
-PF_Err ChoosePixelLayout(const DRAWBOT_SupplierSuite1* supplierSuite, DRAWBOT_SupplierRef supplier, PF_Err err,
-                         DRAWBOT_PixelLayout* layout) {
-    DRAWBOT_Boolean prefersARGB = false, supportsARGB = false, prefersBGRA = false, supportsBGRA = false;
-    Step(err, [&] { return supplierSuite->PrefersPixelLayoutARGB(supplier, &prefersARGB); });
-    if (prefersARGB) {
-        Step(err, [&] { return supplierSuite->SupportsPixelLayoutARGB(supplier, &supportsARGB); });
-        if (supportsARGB) {
-            *layout = kDRAWBOT_PixelLayout_32RGB;
-            return err;
-        }
-        return PF_Err_OUT_OF_MEMORY;
-    }
-    Step(err, [&] { return supplierSuite->PrefersPixelLayoutBGRA(supplier, &prefersBGRA); });
-    if (prefersBGRA) {
-        Step(err, [&] { return supplierSuite->SupportsPixelLayoutBGRA(supplier, &supportsBGRA); });
-        if (supportsBGRA) {
-            *layout = kDRAWBOT_PixelLayout_32BGR;
-            return err;
-        }
-    }
-    return PF_Err_OUT_OF_MEMORY;
 }
 
 PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef*, PF_EventExtra* extra) {

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <optional>
 
+#include "AEFX_ControlUtils.h"
 #include "AEFX_DrawbotScopes.h"
 #include "AEFX_SuiteHelper.h"
 #include "AEGP_SuiteHandler.h"
@@ -55,21 +56,6 @@ struct Colors {
     DRAWBOT_ColorRGBA below;       // colour 1: the plot below the curve
     DRAWBOT_ColorRGBA frame;       // colour 1002: the plot's frame
 };
-
-// Float to int32 toward zero, saturating, NaN as 0: key positions and opacities come from
-// project data.
-std::int32_t TruncToInt32(float value) {
-    if (!(value == value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0f) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483648.0f) {
-        return INT32_MIN;
-    }
-    return static_cast<std::int32_t>(value);
-}
 
 PF_ParamDef* ControlParam(PF_ParamDef* params[], const PF_EventExtra* extra) { return params[extra->effect_win.index]; }
 
@@ -257,39 +243,6 @@ PF_Err DoDrag(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDe
 }
 
 // ---- drawing -------------------------------------------------------------------------------
-
-// Runs one call only while no error is pending; the first error stays.
-template <typename Call>
-void Step(PF_Err& err, Call&& call) {
-    if (!err) {
-        err = call();
-    }
-}
-
-// The surface's pixel layout, as the gradient control chooses it: the preferred one of ARGB and
-// BGRA when it is also supported, else 4. A query skipped after an error counts as false.
-PF_Err ChoosePixelLayout(const DRAWBOT_SupplierSuite1* supplierSuite, DRAWBOT_SupplierRef supplier, PF_Err err,
-                         DRAWBOT_PixelLayout* layout) {
-    DRAWBOT_Boolean prefersARGB = false, supportsARGB = false, prefersBGRA = false, supportsBGRA = false;
-    Step(err, [&] { return supplierSuite->PrefersPixelLayoutARGB(supplier, &prefersARGB); });
-    if (prefersARGB) {
-        Step(err, [&] { return supplierSuite->SupportsPixelLayoutARGB(supplier, &supportsARGB); });
-        if (supportsARGB) {
-            *layout = kDRAWBOT_PixelLayout_32RGB;
-            return err;
-        }
-        return PF_Err_OUT_OF_MEMORY;
-    }
-    Step(err, [&] { return supplierSuite->PrefersPixelLayoutBGRA(supplier, &prefersBGRA); });
-    if (prefersBGRA) {
-        Step(err, [&] { return supplierSuite->SupportsPixelLayoutBGRA(supplier, &supportsBGRA); });
-        if (supportsBGRA) {
-            *layout = kDRAWBOT_PixelLayout_32BGR;
-            return err;
-        }
-    }
-    return PF_Err_OUT_OF_MEMORY;
-}
 
 // One opaque pixel of a colour in the surface's layout (2: bytes 255, R, G, B; 3: B, G, R, 255).
 void MakePixel(const DRAWBOT_ColorRGBA& color, DRAWBOT_PixelLayout layout, std::uint8_t pixel[4]) {

@@ -64,7 +64,7 @@ PF_Err Instance::AddParam(PF_ParamIndex index, const PF_ParamDef& def) {
 PF_Err Instance::RegisterUI(const PF_CustomUIInfo& info) {
     ++mRegisterUICalls;
     mRegisteredUI = info;
-    return PF_Err_NONE;
+    return mRegisterUIError;
 }
 
 PF_Err Instance::ParamsSetup() {

@@ -126,6 +126,8 @@ public:
     A_long DeclaredParamCount() const { return mDeclaredParamCount; }
     // register_ui: how often, and the request of the last call.
     int RegisterUICalls() const { return mRegisterUICalls; }
+    // register_ui answers `err` (the request still counted) until set back to PF_Err_NONE.
+    void FailRegisterUI(PF_Err err) { mRegisterUIError = err; }
     const PF_CustomUIInfo& RegisteredUI() const { return mRegisteredUI; }
 
     // Parameters including the input layer at 0.
@@ -286,6 +288,7 @@ private:
     int mAddParamFailAt = 0;
     PF_Err mAddParamError = PF_Err_NONE;
     int mRegisterUICalls = 0;
+    PF_Err mRegisterUIError = PF_Err_NONE;
     PF_CustomUIInfo mRegisteredUI{};
     std::vector<ParamUIUpdate> mParamUIUpdates;
 

@@ -219,7 +219,8 @@ TEST_F(ParamsTest, PointDefaultsBecomePixelsOfTheLayer) {
 }
 
 // A failing registration returns the host's code; what was added stays, nothing after it is
-// added, and a default value the host never took goes back.
+// added, and a default value the host never took goes back. A refused custom-UI request, made
+// after the last parameter, is the command's error too.
 TEST_F(ParamsTest, AFailureStopsTheRegistration) {
     struct Case {
         const char* what;
@@ -240,6 +241,8 @@ TEST_F(ParamsTest, AFailureStopsTheRegistration) {
          PF_Err_OUT_OF_MEMORY, 2},
         {"the gradient's default locks to nothing", [](auto& h, Instance&) { h.Handles().FailLocksOfNext(1); },
          PF_Err_OUT_OF_MEMORY, 2},
+        {"register_ui refuses the custom-UI request",
+         [](auto&, Instance& i) { i.FailRegisterUI(PF_Err_INVALID_CALLBACK); }, PF_Err_INVALID_CALLBACK, 29},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,7 +252,7 @@ TEST_F(ParamsTest, AFailureStopsTheRegistration) {
             c.inject(host, instance);
             EXPECT_EQ(instance.ParamsSetup(), c.expected);
             EXPECT_EQ(instance.ParamCount(), c.added);
-            EXPECT_EQ(instance.RegisterUICalls(), c.expected == PF_Err_NONE ? 1 : 0);
+            EXPECT_EQ(instance.RegisterUICalls(), c.added == 29 ? 1 : 0);  // asked once every parameter is in
         }
         EXPECT_EQ(host.Handles().LiveCount(), live);
     }

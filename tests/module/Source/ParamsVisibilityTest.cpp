@@ -182,4 +182,45 @@ TEST_F(ParamsTest, AFailingAegpCallStopsTheRule) {
     }
 }
 
+// Each hide or show takes a new effect reference and a new stream reference and gives both back,
+// the stream first and then the effect, also when a call between fails. ("Parametric" with a
+// gradient type of 3 makes two such calls: "Start", then "End".)
+TEST_F(ParamsTest, EachCallGivesBackItsStreamThenItsEffect) {
+    constexpr A_Err kErr = 0x3B;
+    const std::vector<std::string> kOneCall = {"AEGP_GetNewEffectForEffect", "AEGP_GetNewEffectStreamByIndex",
+                                               "AEGP_SetDynamicStreamFlag", "AEGP_DisposeStream", "AEGP_DisposeEffect"};
+    const std::vector<std::string> kNoStream = {"AEGP_GetNewEffectForEffect", "AEGP_GetNewEffectStreamByIndex",
+                                                "AEGP_DisposeEffect"};
+    std::vector<std::string> twoCalls = kOneCall;
+    twoCalls.insert(twoCalls.end(), kOneCall.begin(), kOneCall.end());
+    struct Case {
+        const char* what;
+        const char* failing;  // the AEGP function the host fails with kErr, "" for none
+        PF_Err expected;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"both calls succeed", "", PF_Err_NONE, twoCalls},
+        {"the hidden flag refused", "AEGP_SetDynamicStreamFlag", kErr, kOneCall},
+        {"the stream refused", "AEGP_GetNewEffectStreamByIndex", kErr, kNoStream},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto instance = NewInstance();
+        SetModeAndType(*instance, 2, 3);
+        host.AegpCalls().Clear();
+        if (c.failing[0] != '\0') {
+            host.AegpCalls().Fail(c.failing, kErr);
+        }
+        EXPECT_EQ(instance->UpdateParamsUI(), c.expected);
+        EXPECT_EQ(host.AegpCalls().Names(), c.calls);
+        EXPECT_EQ(host.Project().LiveEffectHandles(), 0);
+        EXPECT_EQ(host.Project().LiveStreamHandles(), 0);
+        if (c.failing[0] != '\0') {
+            host.AegpCalls().Fail(c.failing, A_Err_NONE);
+        }
+        Close(instance);
+    }
+}
+
 }  // namespace

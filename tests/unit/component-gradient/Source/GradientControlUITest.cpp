@@ -216,6 +216,34 @@ TEST_F(GradientControlTest, DoubleClickOnAStopOpensTheColorPicker) {
     EXPECT_FALSE(call.useWorkingSpaceToMonitor);
 }
 
+// Outside the control area (the parameter's title, or no area) a click on a stop or on the bar
+// does nothing: not handled, no drag, no picker, the value untouched.
+TEST_F(GradientControlTest, ClickOutsideTheControlAreaDoesNothing) {
+    struct Case {
+        const char* what;
+        PF_EffectArea area;
+        A_long h;
+        A_long clicks;
+        PF_Modifiers modifiers;
+    };
+    const Case cases[] = {
+        {"one click on a stop, in the title", PF_EA_PARAM_TITLE, 6, 1, PF_Mod_NONE},
+        {"two clicks on the bar, in the title", PF_EA_PARAM_TITLE, 75, 2, PF_Mod_NONE},
+        {"two clicks on a stop, in no area", PF_EA_NONE, 6, 2, PF_Mod_NONE},
+        {"Cmd/Ctrl-click on a stop, in the title", PF_EA_PARAM_TITLE, 6, 1, PF_Mod_CMD_CTRL_KEY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PF_Handle before = Value(kGradientControl);
+        EXPECT_EQ(instance->Click(kGradientControl, PF_Point{c.h, 40}, c.clicks, c.modifiers, c.area), PF_Err_NONE);
+        EXPECT_FALSE(Handled());
+        EXPECT_FALSE(SendDrag());
+        EXPECT_EQ(Value(kGradientControl), before);
+        EXPECT_EQ(Gradient(), "Gradient t 0 sin  r 1 g 1 b 1 a 1 t 1 sin  r 1 g 1 b 1 a 1");
+    }
+    EXPECT_TRUE(host.App().PickerCalls().empty());
+}
+
 // ---- drags -------------------------------------------------------------------------------------
 
 // A stop dragged onto another stop's place lands 0.001 (or a multiple) away from it, towards the
@@ -280,6 +308,47 @@ TEST_F(GradientControlTest, DragBelowTheControlRemovesTheStopUntilThePointerRetu
     EXPECT_EQ(click.e_type, PF_Event_DRAG);
     EXPECT_NE(Gradient().find(" t 0.514493 edge "), std::string::npos) << Gradient();
     EXPECT_EQ(instance->Drag(PF_Point{77, 40}, true), PF_Err_NONE);
+}
+
+// A drag event whose rank names no stop (stale or garbled drag memory), or that comes from outside
+// the control area, changes nothing: the value and the drag memory stay as they were. The stop at
+// 0 is grabbed at its own x, so x = 6 points at it again and x = 75 at empty bar.
+TEST_F(GradientControlTest, DragWithAStaleRankOrOutsideTheControlDoesNothing) {
+    struct Case {
+        const char* what;
+        std::int32_t rank;
+        PF_EffectArea area;
+        A_long h;
+    };
+    const Case cases[] = {
+        {"rank one past the last stop", 2, PF_EA_CONTROL, 75},
+        {"rank one past the last stop, onto a stop", 2, PF_EA_CONTROL, 6},
+        {"rank two past the last stop", 3, PF_EA_CONTROL, 75},
+        {"rank 99", 99, PF_EA_CONTROL, 75},
+        {"rank -5", -5, PF_EA_CONTROL, 75},
+        {"the stop's own rank, in the title", 0, PF_EA_PARAM_TITLE, 75},
+        {"the stop's own rank, in no area", 0, PF_EA_NONE, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Click(6), PF_Err_NONE);
+        ASSERT_TRUE(SendDrag());
+        PF_EventExtra drag = instance->LastEvent();
+        drag.e_type = PF_Event_DRAG;
+        drag.effect_win.area = c.area;
+        drag.evt_out_flags = PF_EO_NONE;
+        drag.u.do_click.screen_point = PF_Point{c.h, 40};
+        DragWords memory;
+        std::memcpy(&memory, drag.u.do_click.continue_refcon, sizeof memory);
+        memory.rank = c.rank;
+        std::memcpy(drag.u.do_click.continue_refcon, &memory, sizeof memory);
+        const PF_Handle before = Value(kGradientControl);
+        EXPECT_EQ(instance->SendEvent(&drag), PF_Err_NONE);
+        EXPECT_EQ(drag.evt_out_flags, PF_EO_NONE);
+        EXPECT_EQ(std::memcmp(drag.u.do_click.continue_refcon, &memory, sizeof memory), 0);
+        EXPECT_EQ(Value(kGradientControl), before);
+        EXPECT_EQ(Gradient(), "Gradient t 0 sin  r 1 g 1 b 1 a 1 t 1 sin  r 1 g 1 b 1 a 1");
+    }
 }
 
 // ---- drawing -----------------------------------------------------------------------------------

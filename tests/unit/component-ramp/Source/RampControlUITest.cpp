@@ -229,6 +229,33 @@ TEST_F(RampControlTest, SingleClickNearAKeyStartsADrag) {
     }
 }
 
+// Outside the control area (the parameter's title, or no area) a click does nothing, whatever it
+// would do in the control: not handled, no drag, the ramp untouched.
+TEST_F(RampControlTest, ClickOutsideTheControlAreaDoesNothing) {
+    struct Case {
+        const char* what;
+        PF_EffectArea area;
+        A_long h, v;
+        A_long clicks;
+        PF_Modifiers modifiers;
+    };
+    const Case cases[] = {
+        {"one click near the key at 0, in the title", PF_EA_PARAM_TITLE, 8, 9, 1, PF_Mod_NONE},
+        {"two clicks on empty plot, in the title", PF_EA_PARAM_TITLE, 75, 70, 2, PF_Mod_NONE},
+        {"two clicks near the key at 0, in no area", PF_EA_NONE, 8, 9, 2, PF_Mod_NONE},
+        {"Cmd/Ctrl-click, in the title", PF_EA_PARAM_TITLE, 75, 70, 1, PF_Mod_CMD_CTRL_KEY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PF_Handle before = Value(kRampControl);
+        EXPECT_EQ(instance->Click(kRampControl, PF_Point{c.h, c.v}, c.clicks, c.modifiers, c.area), PF_Err_NONE);
+        EXPECT_FALSE(Handled());
+        EXPECT_FALSE(SendDrag());
+        EXPECT_EQ(Value(kRampControl), before);
+        EXPECT_EQ(Ramp(), "Ramp all  sin  t 0 v 1 t 1 v 1");
+    }
+}
+
 // ---- drags -------------------------------------------------------------------------------------
 
 // A dragged key passing its neighbour moves in the key order and the remembered index follows it.
@@ -284,16 +311,25 @@ TEST_F(RampControlTest, DragsBeyondThePlotStopAtItsEdges) {
     }
 }
 
-// A remembered index that names no key (stale, or garbled) makes the drag do nothing.
-TEST_F(RampControlTest, DragWithAStaleIndexDoesNothing) {
-    for (const std::int32_t index : {2, 99, -5}) {
-        SCOPED_TRACE(index);
+// A remembered index that names no key (stale, or garbled), or a drag event from outside the
+// control area, makes the drag do nothing.
+TEST_F(RampControlTest, DragWithAStaleIndexOrOutsideTheControlDoesNothing) {
+    struct Case {
+        std::int32_t index;
+        PF_EffectArea area;
+    };
+    const Case cases[] = {
+        {2, PF_EA_CONTROL}, {99, PF_EA_CONTROL}, {-5, PF_EA_CONTROL}, {0, PF_EA_PARAM_TITLE}, {0, PF_EA_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " in area " + std::to_string(c.area));
         ASSERT_EQ(Click(8, 9), PF_Err_NONE);
         PF_EventExtra drag = instance->LastEvent();
         drag.e_type = PF_Event_DRAG;
+        drag.effect_win.area = c.area;
         drag.evt_out_flags = PF_EO_NONE;
         drag.u.do_click.screen_point = PF_Point{75, 70};
-        std::memcpy(&drag.u.do_click.continue_refcon[1], &index, sizeof index);
+        std::memcpy(&drag.u.do_click.continue_refcon[1], &c.index, sizeof c.index);
         const PF_Handle before = Value(kRampControl);
         EXPECT_EQ(instance->SendEvent(&drag), PF_Err_NONE);
         EXPECT_EQ(drag.evt_out_flags, PF_EO_NONE);

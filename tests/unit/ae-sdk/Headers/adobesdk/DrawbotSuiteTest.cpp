@@ -5,37 +5,14 @@
 #include <vector>
 
 #include "DrawbotSuite.h"
-#include "HostFixture.h"
+#include "DrawbotSupplierFixture.h"
 
 namespace {
 
-using lumispan::host::DrawbotCanvas;
-
-class HolderTest : public HostTest {
+class HolderTest : public DrawbotSupplierTest {
 protected:
-    void SetUp() override {
-        context = host.Drawbot().BeginContext(&canvas);
-        const void* p = nullptr;
-        ASSERT_EQ(host.BasicSuite()->AcquireSuite(kDRAWBOT_DrawSuite, 1, &p), kSPNoError);
-        auto* draw = static_cast<const DRAWBOT_DrawbotSuite1*>(p);
-        ASSERT_EQ(host.BasicSuite()->AcquireSuite(kDRAWBOT_SupplierSuite, 1, &p), kSPNoError);
-        suite = const_cast<DRAWBOT_SupplierSuite1*>(static_cast<const DRAWBOT_SupplierSuite1*>(p));
-        ASSERT_EQ(draw->GetSupplier(host.Drawbot().DrawRefOf(context), &supplier), 0);
-        host.Drawbot().ClearCalls();
-    }
-    void TearDown() override {
-        host.Drawbot().EndContext(context);
-        host.BasicSuite()->ReleaseSuite(kDRAWBOT_DrawSuite, 1);
-        host.BasicSuite()->ReleaseSuite(kDRAWBOT_SupplierSuite, 1);
-        HostTest::TearDown();
-    }
-
     std::vector<std::string> Calls() { return host.Drawbot().Calls(); }
 
-    DrawbotCanvas canvas{8, 8};
-    PF_ContextH context = nullptr;
-    DRAWBOT_SupplierSuite1* suite = nullptr;
-    DRAWBOT_SupplierRef supplier = nullptr;
     const DRAWBOT_ColorRGBA red{1.0f, 0.0f, 0.0f, 1.0f};
 };
 
