@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,6 +207,66 @@ TEST(Gradient, UnpackFrom) {
     o.g.UnpackFrom(same.data(), static_cast<std::int32_t>(same.size()));
     EXPECT_EQ(o.g.Keys().at(0.5f).type, Gradient::kEdge);
     ExpectColor(o.g.Keys().at(0.5f).color, {0, 1, 0, 1}, "later record");
+}
+
+// The bit patterns of three positions that are not numbers: quiet, quiet with the sign set, and
+// signalling.
+constexpr std::uint32_t kQuietNaN = 0x7FC00000;
+constexpr std::uint32_t kNegativeNaN = 0xFFC00000;
+constexpr std::uint32_t kSignallingNaN = 0x7F800001;
+
+// A flat record of these stops, each given by the bits of its position.
+std::vector<unsigned char> Record(const std::vector<std::pair<std::uint32_t, Key>>& stops) {
+    std::vector<unsigned char> out = Bytes({static_cast<std::uint32_t>(stops.size())});
+    for (const auto& [position, key] : stops) {
+        const Color& c = key.color;
+        const std::vector<unsigned char> stop =
+            Bytes({position, static_cast<std::uint32_t>(key.type), Bits(c.r), Bits(c.g), Bits(c.b), Bits(c.a)});
+        out.insert(out.end(), stop.begin(), stop.end());
+    }
+    return out;
+}
+
+// A stop whose position is not a number is read past and left out: the stops around it keep
+// their places, types and colours, and a record of nothing else reads as a gradient without stops,
+// like a count of 0. Such a stop still needs all its bytes.
+TEST(Gradient, UnpackFromLeavesOutPositionsThatAreNotNumbers) {
+    const Key red{Gradient::kLinear, kRed};
+    const Key blue{Gradient::kSin, kBlue};
+    const Key lost{Gradient::kEdge, {0.5f, 0.5f, 0.5f, 0.5f}};
+    struct Row {
+        const char* what;
+        std::vector<unsigned char> record;
+        bool ok;
+        std::vector<std::pair<float, Key>> expected;
+    };
+    std::vector<unsigned char> cut = Record({{Bits(0.25f), red}, {kQuietNaN, lost}});
+    cut.resize(cut.size() - 1);
+    const std::vector<Row> rows = {
+        {"first", Record({{kQuietNaN, lost}, {Bits(0.25f), red}, {Bits(0.75f), blue}}), true,
+         {{0.25f, red}, {0.75f, blue}}},
+        {"in the middle", Record({{Bits(0.25f), red}, {kNegativeNaN, lost}, {Bits(0.75f), blue}}), true,
+         {{0.25f, red}, {0.75f, blue}}},
+        {"last", Record({{Bits(0.25f), red}, {Bits(0.75f), blue}, {kSignallingNaN, lost}}), true,
+         {{0.25f, red}, {0.75f, blue}}},
+        {"every stop", Record({{kQuietNaN, lost}, {kNegativeNaN, lost}, {kSignallingNaN, lost}}), true, {}},
+        {"cut short", cut, false, {{0.25f, red}}},
+    };
+    for (const Row& row : rows) {
+        OwnedGradient o;
+        EXPECT_EQ(o.g.UnpackFrom(row.record.data(), static_cast<std::int32_t>(row.record.size())), row.ok) << row.what;
+        if (o.g.Keys().size() != row.expected.size()) {
+            ADD_FAILURE() << row.what << ": " << o.g.Keys().size() << " stops";
+            continue;
+        }
+        auto stop = o.g.Keys().begin();
+        for (const auto& [position, key] : row.expected) {
+            EXPECT_EQ(stop->first, position) << row.what;
+            EXPECT_EQ(stop->second.type, key.type) << row.what << " at " << position;
+            ExpectColor(stop->second.color, key.color, row.what);
+            ++stop;
+        }
+    }
 }
 
 TEST(Gradient, FlatRoundTripKeepsUnknownTypesAndOddValues) {

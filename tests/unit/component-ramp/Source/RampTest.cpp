@@ -145,6 +145,12 @@ std::uint32_t Bits(float f) {
     return b;
 }
 
+// The bit patterns of three positions that are not numbers: quiet, quiet with the sign set, and
+// signalling.
+constexpr std::uint32_t kQuietNaN = 0x7FC00000;
+constexpr std::uint32_t kNegativeNaN = 0xFFC00000;
+constexpr std::uint32_t kSignallingNaN = 0x7F800001;
+
 // type 1, "step", keys 0.25: 0.5 and 0.75: 1.
 const std::vector<unsigned char> kTwoKeys = Bytes({1, 2, 2, Bits(0.25f), Bits(0.5f), Bits(0.75f), Bits(1.0f)});
 
@@ -197,6 +203,20 @@ TEST(Ramp, UnpackFrom) {
          {{0.5f, 0.75f}}},
         {"extra bytes are ignored", trailing, true, {{0.25f, 0.5f}, {0.75f, 1.0f}}},
         {"values are taken as they are", Bytes({7, 9, 1, Bits(-3.0f), Bits(42.0f)}), true, {{-3.0f, 42.0f}}},
+        // A key whose position is not a number is read past and left out; a record of nothing
+        // else reads as a ramp without keys, like a count of 0. Such a key still needs its bytes.
+        {"position not a number, first",
+         Bytes({0, 1, 3, kQuietNaN, Bits(0.5f), Bits(0.25f), Bits(0.75f), Bits(0.75f), Bits(1.0f)}), true,
+         {{0.25f, 0.75f}, {0.75f, 1.0f}}},
+        {"position not a number, in the middle",
+         Bytes({0, 1, 3, Bits(0.25f), Bits(0.75f), kNegativeNaN, Bits(0.5f), Bits(0.75f), Bits(1.0f)}), true,
+         {{0.25f, 0.75f}, {0.75f, 1.0f}}},
+        {"position not a number, last",
+         Bytes({0, 1, 3, Bits(0.25f), Bits(0.75f), Bits(0.75f), Bits(1.0f), kSignallingNaN, Bits(0.5f)}), true,
+         {{0.25f, 0.75f}, {0.75f, 1.0f}}},
+        {"no position a number", Bytes({0, 1, 2, kQuietNaN, Bits(0.5f), kNegativeNaN, Bits(0.25f)}), true, {}},
+        {"position not a number, cut short", Bytes({0, 1, 2, Bits(0.25f), Bits(0.75f), kQuietNaN}), false,
+         {{0.25f, 0.75f}}},
     };
     for (const Row& row : rows) {
         OwnedRamp o;
