@@ -212,6 +212,7 @@ TEST_F(GradientArbTest, CopyOfANullSourceKeepsTheDefault) {
 
 TEST_F(GradientArbTest, Interpolate) {
     const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, black{0, 0, 0, 1}, white{1, 1, 1, 1}, green{0, 1, 0, 1};
+    const float kInf = std::numeric_limits<float>::infinity();
     struct Row {
         const char* what;
         Gradient::KeyMap left;
@@ -237,6 +238,15 @@ TEST_F(GradientArbTest, Interpolate) {
          {{0.1f, {Gradient::kLinear, {0.5f, 0, 0, 1}}},
           {0.35f, {Gradient::kEdge, {0, 0, 0.5f, 1}}},
           {0.6f, {Gradient::kSin, {0, 0.5f, 0, 1}}}}},
+        // A blended position that is not a number has no place among the stops: that pair adds none.
+        {"an infinite position weighted by nothing adds no stop",
+         {{0.0f, {Gradient::kLinear, red}}, {kInf, {Gradient::kEdge, blue}}},
+         {{0.0f, {Gradient::kSin, black}}, {1.0f, {Gradient::kSin, white}}}, 1.0,
+         {{0.0f, {Gradient::kLinear, black}}}},
+        {"opposite infinite positions add no stop", {{-kInf, {Gradient::kLinear, red}}},
+         {{kInf, {Gradient::kSin, blue}}}, 0.5, {}},
+        {"a fraction that is not a number adds no stop", {{0.5f, {Gradient::kLinear, red}}},
+         {{0.5f, {Gradient::kSin, blue}}}, std::numeric_limits<double>::quiet_NaN(), {}},
     };
     for (const Row& row : rows) {
         PF_Handle a = Make(row.left);

@@ -202,6 +202,7 @@ TEST_F(RampArbTest, Compare) {
 }
 
 TEST_F(RampArbTest, Interpolate) {
+    const float kInf = std::numeric_limits<float>::infinity();
     struct Row {
         const char* what;
         Value left;
@@ -222,6 +223,15 @@ TEST_F(RampArbTest, Interpolate) {
         {"more keys on the left", {Ramp::kAll, Ramp::kSin, {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.5f}}},
          {Ramp::kAll, Ramp::kSin, {{0.2f, 1.0f}}}, 0.5,
          {Ramp::kAll, Ramp::kSin, {{0.1f, 0.5f}, {0.35f, 1.0f}, {0.6f, 0.75f}}}},
+        // A blended position that is not a number has no place among the keys: that pair adds none.
+        {"an infinite position weighted by nothing adds no key",
+         {Ramp::kAll, Ramp::kLine, {{0.0f, 0.5f}, {kInf, 0.25f}}},
+         {Ramp::kAll, Ramp::kLine, {{0.0f, 1.0f}, {1.0f, 0.0f}}}, 1.0, {Ramp::kAll, Ramp::kLine, {{0.0f, 1.0f}}}},
+        {"opposite infinite positions add no key", {Ramp::kAll, Ramp::kSin, {{-kInf, 0.5f}}},
+         {Ramp::kAll, Ramp::kSin, {{kInf, 0.5f}}}, 0.5, {Ramp::kAll, Ramp::kSin, {}}},
+        {"a fraction that is not a number adds no key", {Ramp::kAll, Ramp::kSin, {{0.5f, 0.5f}}},
+         {Ramp::kAll, Ramp::kSin, {{0.5f, 0.25f}}}, std::numeric_limits<double>::quiet_NaN(),
+         {Ramp::kAll, Ramp::kSin, {}}},
     };
     for (const Row& row : rows) {
         PF_Handle d = nullptr;
