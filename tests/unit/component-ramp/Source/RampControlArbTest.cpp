@@ -263,6 +263,7 @@ TEST_F(RampArbTest, Scan) {
         {kDefaultText + std::string(" t 0.5"), PF_Err_UNRECOGNIZED_PARAM_TYPE, kDefaultText},
         {"Ramp all step t 0.5 v", PF_Err_UNRECOGNIZED_PARAM_TYPE, "Ramp all  step  t 0 v 1 t 1 v 1"},
         {"Ramp all step t 0.5 v 1e99", PF_Err_UNRECOGNIZED_PARAM_TYPE, "Ramp all  step  t 0 v 1 t 1 v 1"},
+        {"Ramp all step t nan v 0.25", PF_Err_UNRECOGNIZED_PARAM_TYPE, "Ramp all  step  t 0 v 1 t 1 v 1"},
         {"Ramp", PF_Err_UNRECOGNIZED_PARAM_TYPE, kDefaultText},
         {"", PF_Err_UNRECOGNIZED_PARAM_TYPE, kDefaultText},
         {"Gradient t 0 sin  r 1 g 1 b 1 a 1 t 1 sin  r 1 g 1 b 1 a 1", PF_Err_UNRECOGNIZED_PARAM_TYPE, kDefaultText},
