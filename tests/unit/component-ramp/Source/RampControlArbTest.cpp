@@ -1,6 +1,7 @@
 #include "RampControlArb.h"
 
 #include <cstring>
+#include <ios>
 #include <functional>
 #include <limits>
 #include <string>
@@ -61,11 +62,25 @@ protected:
     ArbHarness arb{host, HandleRampArbitrary, kRampArbRefcon};
 };
 
-void ExpectValue(const Value& actual, const Value& expected, const std::string& what) {
+std::uint32_t Bits(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+// Positions and opacities near, or with `exact` to the bit.
+void ExpectValue(const Value& actual, const Value& expected, const std::string& what, bool exact = false) {
     EXPECT_EQ(actual.type, expected.type) << what;
     EXPECT_EQ(actual.interpolation, expected.interpolation) << what;
     ASSERT_EQ(actual.keys.size(), expected.keys.size()) << what;
     for (auto a = actual.keys.begin(), e = expected.keys.begin(); a != actual.keys.end(); ++a, ++e) {
+        if (exact) {
+            EXPECT_EQ(Bits(a->first), Bits(e->first))
+                << what << ", position " << std::hexfloat << a->first << " against " << e->first;
+            EXPECT_EQ(Bits(a->second), Bits(e->second))
+                << what << ", opacity " << std::hexfloat << a->second << " against " << e->second;
+            continue;
+        }
         EXPECT_FLOAT_EQ(a->first, e->first) << what;
         EXPECT_NEAR(a->second, e->second, 1e-6) << what << " at " << a->first;
     }
@@ -209,6 +224,7 @@ TEST_F(RampArbTest, Interpolate) {
         Value right;
         double tF;
         Value expected;
+        bool exact = false;  // positions and opacities to the bit
     };
     const Row rows[] = {
         {"left keyframe's type and interpolation, keys paired in order",
@@ -232,11 +248,21 @@ TEST_F(RampArbTest, Interpolate) {
         {"a fraction that is not a number adds no key", {Ramp::kAll, Ramp::kSin, {{0.5f, 0.5f}}},
          {Ramp::kAll, Ramp::kSin, {{0.5f, 0.25f}}}, std::numeric_limits<double>::quiet_NaN(),
          {Ramp::kAll, Ramp::kSin, {}}},
+        // To the bit: t = 0.7f = 0x1.666666p-1, w = 1 - t = 0x1.333334p-2, and each value is
+        // w * a + t * b with both products rounded to float32 before the sum:
+        //   position 0.2f, 0.7f: 0x1.eb852p-5 + 0x1.f5c28ep-2 = 0x1.199998p-1
+        //   opacity 0.9f, 0.6f: 0x1.147ae2p-2 + 0x1.ae147cp-2 = 0x1.6147bp-1
+        //   position 0.9f, 0.8f: 0x1.147ae2p-2 + 0x1.1eb852p-1 = 0x1.a8f5c4p-1
+        //   opacity 0.7f, 0.9f: 0x1.ae147cp-3 + 0x1.428f5cp-1 = 0x1.ae147cp-1
+        // A fused multiply-add, or a + t * (b - a), is one unit off in each.
+        {"to the bit", {Ramp::kAll, Ramp::kLine, {{0.2f, 0.9f}, {0.9f, 0.7f}}},
+         {Ramp::kAll, Ramp::kLine, {{0.7f, 0.6f}, {0.8f, 0.9f}}}, 0.7,
+         {Ramp::kAll, Ramp::kLine, {{0x1.199998p-1f, 0x1.6147bp-1f}, {0x1.a8f5c4p-1f, 0x1.ae147cp-1f}}}, true},
     };
     for (const Row& row : rows) {
         PF_Handle d = nullptr;
         ASSERT_EQ(arb.Interp(Make(row.left), Make(row.right), row.tF, &d), PF_Err_NONE) << row.what;
-        ExpectValue(ValueOf(d), row.expected, row.what);
+        ExpectValue(ValueOf(d), row.expected, row.what, row.exact);
     }
 }
 
