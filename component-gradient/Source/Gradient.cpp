@@ -106,7 +106,8 @@ std::size_t Gradient::PackTo(void* dst) const {
 }
 
 // Every field is checked against the size before it is read; the stop count is only a bound on
-// the loop, so a count far beyond the bytes costs nothing.
+// the loop, so a count far beyond the bytes costs nothing. Stops whose position is not a number
+// are skipped, so a record of nothing else reads as a gradient without stops, like a count of 0.
 bool Gradient::UnpackFrom(const void* src, std::int32_t size) {
     const auto* bytes = static_cast<const unsigned char*>(src);
     std::int64_t consumed = 0;
@@ -133,7 +134,11 @@ bool Gradient::UnpackFrom(const void* src, std::int32_t size) {
         key.type = static_cast<KeyType>(GetI32(p));
         key.color = Color{GetF32(p + 4), GetF32(p + 8), GetF32(p + 12), GetF32(p + 16)};
         consumed += 20;
-        (*mKeys)[position] = key;
+        // A position that is not a number has no place in the stop order (it would take the place
+        // of every later stop): such a stop is read past and left out.
+        if (!std::isnan(position)) {
+            (*mKeys)[position] = key;
+        }
     }
     return true;
 }

@@ -94,14 +94,20 @@ PF_Err InterpolateArb(PF_InData* in_data, PF_Handle leftH, PF_Handle rightH, PF_
     d.clear();
 
     using Stop = Gradient::KeyMap::value_type;
+    // A blended position that is not a number (an infinite position weighted by 0, or two
+    // opposite infinities) has no place in the stop order: that pair adds no stop.
     const auto blend = [&](float pa, const Gradient::Key& ka, float pb, const Gradient::Key& kb) {
+        const float position = w * pa + t * pb;
+        if (std::isnan(position)) {
+            return;
+        }
         Gradient::Key key;
         key.type = ka.type;
         key.color.r = w * ka.color.r + t * kb.color.r;
         key.color.g = w * ka.color.g + t * kb.color.g;
         key.color.b = w * ka.color.b + t * kb.color.b;
         key.color.a = w * ka.color.a + t * kb.color.a;
-        d[w * pa + t * pb] = key;
+        d[position] = key;
     };
     const Gradient::Key missing;  // an empty side counts as a black "sin" stop
 

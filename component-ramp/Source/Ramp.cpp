@@ -182,7 +182,8 @@ std::size_t Ramp::PackTo(void* dst) const {
 }
 
 // Every field is checked against the size before it is read; the key count is only a bound on
-// the loop, so a count far beyond the bytes costs nothing.
+// the loop, so a count far beyond the bytes costs nothing. Keys whose position is not a number
+// are skipped, so a record of nothing else reads as a ramp without keys, like a count of 0.
 bool Ramp::UnpackFrom(const void* src, std::int32_t size) {
     const auto* bytes = static_cast<const unsigned char*>(src);
     std::int64_t consumed = 0;
@@ -223,7 +224,11 @@ bool Ramp::UnpackFrom(const void* src, std::int32_t size) {
         if (!readFloat(&position) || !readFloat(&opacity)) {
             return false;
         }
-        (*keys)[position] = opacity;
+        // A position that is not a number has no place in the key order (it would take the place
+        // of every later key): such a key is read past and left out.
+        if (!std::isnan(position)) {
+            (*keys)[position] = opacity;
+        }
     }
     return true;
 }

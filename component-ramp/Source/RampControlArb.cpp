@@ -117,7 +117,14 @@ PF_Err InterpolateArb(PF_InData* in_data, PF_Handle leftH, PF_Handle rightH, PF_
     Ramp::KeyMap& d = dst->Keys();
     d.clear();
 
-    const auto blend = [&](float pa, float va, float pb, float vb) { d[w * pa + t * pb] = w * va + t * vb; };
+    // A blended position that is not a number (an infinite position weighted by 0, or two
+    // opposite infinities) has no place in the key order: that pair adds no key.
+    const auto blend = [&](float pa, float va, float pb, float vb) {
+        const float position = w * pa + t * pb;
+        if (!std::isnan(position)) {
+            d[position] = w * va + t * vb;
+        }
+    };
 
     if (a.empty()) {
         for (const auto& [pb, vb] : b) {

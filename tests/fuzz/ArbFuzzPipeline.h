@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ inline void Check(bool ok, const char* what) {
 inline void Dispose(ArbHarness& arb, PF_Handle h) { Check(arb.Dispose(h) == PF_Err_NONE, "DISPOSE failed"); }
 
 // Runs FLAT_SIZE, FLATTEN, UNFLATTEN, PRINT_SIZE, PRINT, SCAN, COMPARE, INTERP and COPY on a value
-// the host owns, then disposes it and everything made from it.
-inline void Exercise(ArbHarness& arb, PF_Handle value, double tF) {
+// the host owns, then disposes it and everything made from it; `checkValue`, when given, looks at
+// each of those values first.
+inline void Exercise(ArbHarness& arb, PF_Handle value, double tF,
+                     const std::function<void(PF_Handle)>& checkValue = nullptr) {
     // Flat form: the size FLATTEN accepts is the one FLAT_SIZE gives, and nothing else.
     A_u_long flatSize = 0;
     Check(arb.FlatSize(value, &flatSize) == PF_Err_NONE, "FLAT_SIZE failed");
@@ -72,6 +75,9 @@ inline void Exercise(ArbHarness& arb, PF_Handle value, double tF) {
     Check(arb.FlatForm(copy) == arb.FlatForm(mixed), "COPY differs from its source");
 
     for (PF_Handle h : {copy, fromEmpty, fresh, mixed, scanned, back, value}) {
+        if (checkValue) {
+            checkValue(h);
+        }
         Dispose(arb, h);
     }
 }

@@ -1,6 +1,7 @@
 #include "GradientControlArb.h"
 
 #include <cstring>
+#include <ios>
 #include <functional>
 #include <limits>
 #include <string>
@@ -57,11 +58,31 @@ protected:
     ArbHarness arb{host, HandleGradientArbitrary, kGradientArbRefcon};
 };
 
-void ExpectKeys(const Gradient::KeyMap& actual, const Gradient::KeyMap& expected, const std::string& what) {
+std::uint32_t Bits(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+void ExpectBits(float actual, float expected, const std::string& what) {
+    EXPECT_EQ(Bits(actual), Bits(expected)) << what << ": " << std::hexfloat << actual << " against " << expected;
+}
+
+// Positions and colours near, or with `exact` to the bit.
+void ExpectKeys(const Gradient::KeyMap& actual, const Gradient::KeyMap& expected, const std::string& what,
+                bool exact = false) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (auto a = actual.begin(), e = expected.begin(); a != actual.end(); ++a, ++e) {
-        EXPECT_FLOAT_EQ(a->first, e->first) << what;
         EXPECT_EQ(a->second.type, e->second.type) << what << " at " << a->first;
+        if (exact) {
+            ExpectBits(a->first, e->first, what + ", position");
+            ExpectBits(a->second.color.r, e->second.color.r, what + ", r");
+            ExpectBits(a->second.color.g, e->second.color.g, what + ", g");
+            ExpectBits(a->second.color.b, e->second.color.b, what + ", b");
+            ExpectBits(a->second.color.a, e->second.color.a, what + ", a");
+            continue;
+        }
+        EXPECT_FLOAT_EQ(a->first, e->first) << what;
         EXPECT_NEAR(a->second.color.r, e->second.color.r, 1e-6) << what << " at " << a->first;
         EXPECT_NEAR(a->second.color.g, e->second.color.g, 1e-6) << what << " at " << a->first;
         EXPECT_NEAR(a->second.color.b, e->second.color.b, 1e-6) << what << " at " << a->first;
@@ -212,12 +233,14 @@ TEST_F(GradientArbTest, CopyOfANullSourceKeepsTheDefault) {
 
 TEST_F(GradientArbTest, Interpolate) {
     const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, black{0, 0, 0, 1}, white{1, 1, 1, 1}, green{0, 1, 0, 1};
+    const float kInf = std::numeric_limits<float>::infinity();
     struct Row {
         const char* what;
         Gradient::KeyMap left;
         Gradient::KeyMap right;
         double tF;
         Gradient::KeyMap expected;
+        bool exact = false;  // positions and colours to the bit
     };
     const Row rows[] = {
         {"stops paired in order, the rest against the last pair",
@@ -237,13 +260,33 @@ TEST_F(GradientArbTest, Interpolate) {
          {{0.1f, {Gradient::kLinear, {0.5f, 0, 0, 1}}},
           {0.35f, {Gradient::kEdge, {0, 0, 0.5f, 1}}},
           {0.6f, {Gradient::kSin, {0, 0.5f, 0, 1}}}}},
+        // A blended position that is not a number has no place among the stops: that pair adds none.
+        {"an infinite position weighted by nothing adds no stop",
+         {{0.0f, {Gradient::kLinear, red}}, {kInf, {Gradient::kEdge, blue}}},
+         {{0.0f, {Gradient::kSin, black}}, {1.0f, {Gradient::kSin, white}}}, 1.0,
+         {{0.0f, {Gradient::kLinear, black}}}},
+        {"opposite infinite positions add no stop", {{-kInf, {Gradient::kLinear, red}}},
+         {{kInf, {Gradient::kSin, blue}}}, 0.5, {}},
+        {"a fraction that is not a number adds no stop", {{0.5f, {Gradient::kLinear, red}}},
+         {{0.5f, {Gradient::kSin, blue}}}, std::numeric_limits<double>::quiet_NaN(), {}},
+        // To the bit: t = 0.7f = 0x1.666666p-1, w = 1 - t = 0x1.333334p-2, and each value is
+        // w * a + t * b with both products rounded to float32 before the sum:
+        //   position 0.2f, 0.7f: 0x1.eb852p-5 + 0x1.f5c28ep-2 = 0x1.199998p-1
+        //   r 0.6f, 0.7f: 0x1.70a3d8p-3 + 0x1.f5c28ep-2 = 0x1.570a3cp-1
+        //   g 0.7f, 0.2f: 0x1.ae147cp-3 + 0x1.1eb852p-3 = 0x1.666668p-2
+        //   b 0.9f, 0.6f: 0x1.147ae2p-2 + 0x1.ae147cp-2 = 0x1.6147bp-1
+        //   a 0.7f, 0.9f: 0x1.ae147cp-3 + 0x1.428f5cp-1 = 0x1.ae147cp-1
+        // A fused multiply-add, or a + t * (b - a), is one unit off in each.
+        {"to the bit", {{0.2f, {Gradient::kEdge, {0.6f, 0.7f, 0.9f, 0.7f}}}},
+         {{0.7f, {Gradient::kSin, {0.7f, 0.2f, 0.6f, 0.9f}}}}, 0.7,
+         {{0x1.199998p-1f, {Gradient::kEdge, {0x1.570a3cp-1f, 0x1.666668p-2f, 0x1.6147bp-1f, 0x1.ae147cp-1f}}}}, true},
     };
     for (const Row& row : rows) {
         PF_Handle a = Make(row.left);
         PF_Handle b = Make(row.right);
         PF_Handle d = nullptr;
         ASSERT_EQ(arb.Interp(a, b, row.tF, &d), PF_Err_NONE) << row.what;
-        ExpectKeys(KeysOf(d), row.expected, row.what);
+        ExpectKeys(KeysOf(d), row.expected, row.what, row.exact);
     }
 }
 

@@ -180,6 +180,21 @@ TEST_F(GradientControlTest, DoubleClickOnTheBarAddsTheColourThere) {
     }
 }
 
+// A control 12 pixels wide has a bar of no width: a double click at its place (6) has no position
+// on it, and adds no stop, also to a gradient without stops.
+TEST_F(GradientControlTest, DoubleClickOnABarOfNoWidthAddsNothing) {
+    TakeOutStopAt(6);
+    TakeOutStopAt(144);
+    ASSERT_EQ(Gradient(), "Gradient");
+    instance->SetControlFrame(kGradientControl, PF_Rect{0, 0, 12, 50});
+    const std::string before = Gradient();
+    const PF_Handle value = Value(kGradientControl);
+    EXPECT_EQ(Click(6, 2), PF_Err_NONE);
+    EXPECT_FALSE(Handled());
+    EXPECT_EQ(Value(kGradientControl), value);
+    EXPECT_EQ(Gradient(), before);
+}
+
 // A double click on a stop opens the host's colour picker on the stop's colour: OK takes red,
 // green and blue (alpha stays), cancel changes nothing and is no error, any other answer is the
 // event's error.

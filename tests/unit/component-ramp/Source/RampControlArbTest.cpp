@@ -1,6 +1,7 @@
 #include "RampControlArb.h"
 
 #include <cstring>
+#include <ios>
 #include <functional>
 #include <limits>
 #include <string>
@@ -61,11 +62,25 @@ protected:
     ArbHarness arb{host, HandleRampArbitrary, kRampArbRefcon};
 };
 
-void ExpectValue(const Value& actual, const Value& expected, const std::string& what) {
+std::uint32_t Bits(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+// Positions and opacities near, or with `exact` to the bit.
+void ExpectValue(const Value& actual, const Value& expected, const std::string& what, bool exact = false) {
     EXPECT_EQ(actual.type, expected.type) << what;
     EXPECT_EQ(actual.interpolation, expected.interpolation) << what;
     ASSERT_EQ(actual.keys.size(), expected.keys.size()) << what;
     for (auto a = actual.keys.begin(), e = expected.keys.begin(); a != actual.keys.end(); ++a, ++e) {
+        if (exact) {
+            EXPECT_EQ(Bits(a->first), Bits(e->first))
+                << what << ", position " << std::hexfloat << a->first << " against " << e->first;
+            EXPECT_EQ(Bits(a->second), Bits(e->second))
+                << what << ", opacity " << std::hexfloat << a->second << " against " << e->second;
+            continue;
+        }
         EXPECT_FLOAT_EQ(a->first, e->first) << what;
         EXPECT_NEAR(a->second, e->second, 1e-6) << what << " at " << a->first;
     }
@@ -202,12 +217,14 @@ TEST_F(RampArbTest, Compare) {
 }
 
 TEST_F(RampArbTest, Interpolate) {
+    const float kInf = std::numeric_limits<float>::infinity();
     struct Row {
         const char* what;
         Value left;
         Value right;
         double tF;
         Value expected;
+        bool exact = false;  // positions and opacities to the bit
     };
     const Row rows[] = {
         {"left keyframe's type and interpolation, keys paired in order",
@@ -222,11 +239,30 @@ TEST_F(RampArbTest, Interpolate) {
         {"more keys on the left", {Ramp::kAll, Ramp::kSin, {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.5f}}},
          {Ramp::kAll, Ramp::kSin, {{0.2f, 1.0f}}}, 0.5,
          {Ramp::kAll, Ramp::kSin, {{0.1f, 0.5f}, {0.35f, 1.0f}, {0.6f, 0.75f}}}},
+        // A blended position that is not a number has no place among the keys: that pair adds none.
+        {"an infinite position weighted by nothing adds no key",
+         {Ramp::kAll, Ramp::kLine, {{0.0f, 0.5f}, {kInf, 0.25f}}},
+         {Ramp::kAll, Ramp::kLine, {{0.0f, 1.0f}, {1.0f, 0.0f}}}, 1.0, {Ramp::kAll, Ramp::kLine, {{0.0f, 1.0f}}}},
+        {"opposite infinite positions add no key", {Ramp::kAll, Ramp::kSin, {{-kInf, 0.5f}}},
+         {Ramp::kAll, Ramp::kSin, {{kInf, 0.5f}}}, 0.5, {Ramp::kAll, Ramp::kSin, {}}},
+        {"a fraction that is not a number adds no key", {Ramp::kAll, Ramp::kSin, {{0.5f, 0.5f}}},
+         {Ramp::kAll, Ramp::kSin, {{0.5f, 0.25f}}}, std::numeric_limits<double>::quiet_NaN(),
+         {Ramp::kAll, Ramp::kSin, {}}},
+        // To the bit: t = 0.7f = 0x1.666666p-1, w = 1 - t = 0x1.333334p-2, and each value is
+        // w * a + t * b with both products rounded to float32 before the sum:
+        //   position 0.2f, 0.7f: 0x1.eb852p-5 + 0x1.f5c28ep-2 = 0x1.199998p-1
+        //   opacity 0.9f, 0.6f: 0x1.147ae2p-2 + 0x1.ae147cp-2 = 0x1.6147bp-1
+        //   position 0.9f, 0.8f: 0x1.147ae2p-2 + 0x1.1eb852p-1 = 0x1.a8f5c4p-1
+        //   opacity 0.7f, 0.9f: 0x1.ae147cp-3 + 0x1.428f5cp-1 = 0x1.ae147cp-1
+        // A fused multiply-add, or a + t * (b - a), is one unit off in each.
+        {"to the bit", {Ramp::kAll, Ramp::kLine, {{0.2f, 0.9f}, {0.9f, 0.7f}}},
+         {Ramp::kAll, Ramp::kLine, {{0.7f, 0.6f}, {0.8f, 0.9f}}}, 0.7,
+         {Ramp::kAll, Ramp::kLine, {{0x1.199998p-1f, 0x1.6147bp-1f}, {0x1.a8f5c4p-1f, 0x1.ae147cp-1f}}}, true},
     };
     for (const Row& row : rows) {
         PF_Handle d = nullptr;
         ASSERT_EQ(arb.Interp(Make(row.left), Make(row.right), row.tF, &d), PF_Err_NONE) << row.what;
-        ExpectValue(ValueOf(d), row.expected, row.what);
+        ExpectValue(ValueOf(d), row.expected, row.what, row.exact);
     }
 }
 
@@ -253,6 +289,7 @@ TEST_F(RampArbTest, Scan) {
         {kDefaultText + std::string(" t 0.5"), PF_Err_UNRECOGNIZED_PARAM_TYPE, kDefaultText},
         {"Ramp all step t 0.5 v", PF_Err_UNRECOGNIZED_PARAM_TYPE, "Ramp all  step  t 0 v 1 t 1 v 1"},
         {"Ramp all step t 0.5 v 1e99", PF_Err_UNRECOGNIZED_PARAM_TYPE, "Ramp all  step  t 0 v 1 t 1 v 1"},
+        {"Ramp all step t nan v 0.25", PF_Err_UNRECOGNIZED_PARAM_TYPE, "Ramp all  step  t 0 v 1 t 1 v 1"},
         {"Ramp", PF_Err_UNRECOGNIZED_PARAM_TYPE, kDefaultText},
         {"", PF_Err_UNRECOGNIZED_PARAM_TYPE, kDefaultText},
         {"Gradient t 0 sin  r 1 g 1 b 1 a 1 t 1 sin  r 1 g 1 b 1 a 1", PF_Err_UNRECOGNIZED_PARAM_TYPE, kDefaultText},

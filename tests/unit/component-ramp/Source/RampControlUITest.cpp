@@ -200,6 +200,18 @@ TEST_F(RampControlTest, DoubleClickAddsOrRemovesAKey) {
     }
 }
 
+// A control 12 pixels wide has a plot of no width: a double click at its place (6) has no position
+// on it, and adds no key.
+TEST_F(RampControlTest, DoubleClickOnAPlotOfNoWidthAddsNothing) {
+    instance->SetControlFrame(kRampControl, PF_Rect{0, 0, 12, 140});
+    const std::string before = Ramp();
+    const PF_Handle value = Value(kRampControl);
+    EXPECT_EQ(Click(6, 70, 2), PF_Err_NONE);
+    EXPECT_FALSE(Handled());
+    EXPECT_EQ(Value(kRampControl), value);
+    EXPECT_EQ(Ramp(), before);
+}
+
 // A single click near a key starts a drag (offsets to the key's point, its index) and changes
 // nothing; on empty plot, or outside the frame, it is not handled.
 TEST_F(RampControlTest, SingleClickNearAKeyStartsADrag) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ios>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+std::uint32_t Bits(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
 
 // A ramp outside any handle, created and destroyed around the test.
 struct OwnedRamp {
@@ -67,6 +74,7 @@ TEST(Ramp, GetValueAt) {
         Ramp::InterpolationType interpolation;
         float x;
         float expected;
+        bool exact = false;  // to the bit
     };
     const Row rows[] = {
         {{}, Ramp::kSin, 0.3f, 1.0f},
@@ -107,11 +115,35 @@ TEST(Ramp, GetValueAt) {
         {wild, other, 0.5f, 1.0f},
         {fall, Ramp::kLine, kNaN, 0.2f},
         {{{0.0f, kNaN}, {1.0f, 0.0f}}, Ramp::kLine, 0.5f, 1.0f},
+        // To the bit, with keys at 0 and 1 so that f = x. "line" at 0.7f: n - p = 0.5f - 0.2f =
+        // 0x1.333334p-2, times f 0x1.ae147cp-3, plus p 0x1.a3d70cp-2 (fused, or computed as
+        // p (1 - f) + n f: 0x1.a3d70ap-2).
+        {{{0.0f, 0.2f}, {1.0f, 0.5f}}, Ramp::kLine, 0.7f, 0x1.a3d70cp-2f, true},
+        // "sin" at 0.3f: pi * f = 0x1.e28c76p-1, its cosf 0x1.2cf22ep-1 (the exact cosine lies 0.03
+        // units in the last place from it), 0.5 - 0.5 * cos = 0x1.a61ba4p-3; n - p = 0.4f - 0.7f = -0x1.333332p-2, times the
+        // ease -0x1.fa879p-5, plus p 0x1.46bdecp-1 (fused: 0x1.46bdeep-1).
+        {{{0.0f, 0.7f}, {1.0f, 0.4f}}, Ramp::kSin, 0.3f, 0x1.46bdecp-1f, true},
+        // "bezier" from (0, 0.7f) to (0.5f, 0.2f), with (1, 0.1f) after it, at 0.3f. The control
+        // point after the first key (none before it: dAB = 0, fb = 0.3f * dBC / dBC = 0x1.333334p-2)
+        // is (0x1.333334p-3, 0x1.199998p-1); the one before the second (dAB = 0x1.6a09e6p-1,
+        // dBC = 0x1.0511dep-1, fa = 0x1.64fa98p-3) is (0x1.4d82b4p-2, 0x1.37e4c8p-2). Bisection on
+        // x: t = 0.5 gives 0x1.ed553ap-3, 0.75 0x1.7a4cbep-2, 0.625 0x1.380ffp-2, 0.5625
+        // 0x1.173d24p-2, 0.59375 0x1.279f28p-2; the linear step then gives t = 0x1.3b449ep-1.
+        // There 1 - t = 0x1.8976c4p-2, the weights (u u) u, ((3 u) u) t, (3 u)(t t), (t t) t are
+        // 0x1.d0bc02p-5, 0x1.1747e6p-2, 0x1.bf8e04p-2, 0x1.de2534p-3, the terms 0x1.455068p-5,
+        // 0x1.33357cp-3, 0x1.10a2cp-3, 0x1.7e842ap-5, and their sum from the left 0x1.848996p-3,
+        // 0x1.4a962cp-2, 0x1.7a66b2p-2 (fused, or summed from the right: 0x1.7a66bp-2).
+        {{{0.0f, 0.7f}, {0.5f, 0.2f}, {1.0f, 0.1f}}, Ramp::kBezier, 0.3f, 0x1.7a66b2p-2f, true},
     };
     for (const Row& row : rows) {
         OwnedRamp o(row.keys, row.interpolation);
         const float v = o.r.GetValueAt(row.x);
-        EXPECT_NEAR(v, row.expected, 1e-6) << "interpolation " << row.interpolation << " at " << row.x;
+        if (row.exact) {
+            EXPECT_EQ(Bits(v), Bits(row.expected)) << "interpolation " << row.interpolation << " at " << row.x << ": "
+                                                   << std::hexfloat << v << " against " << row.expected;
+        } else {
+            EXPECT_NEAR(v, row.expected, 1e-6) << "interpolation " << row.interpolation << " at " << row.x;
+        }
         EXPECT_TRUE(v >= 0.0f && v <= 1.0f);
     }
 }
@@ -139,11 +171,11 @@ std::vector<unsigned char> Bytes(std::initializer_list<std::uint32_t> words) {
     return out;
 }
 
-std::uint32_t Bits(float f) {
-    std::uint32_t b;
-    std::memcpy(&b, &f, 4);
-    return b;
-}
+// The bit patterns of three positions that are not numbers: quiet, quiet with the sign set, and
+// signalling.
+constexpr std::uint32_t kQuietNaN = 0x7FC00000;
+constexpr std::uint32_t kNegativeNaN = 0xFFC00000;
+constexpr std::uint32_t kSignallingNaN = 0x7F800001;
 
 // type 1, "step", keys 0.25: 0.5 and 0.75: 1.
 const std::vector<unsigned char> kTwoKeys = Bytes({1, 2, 2, Bits(0.25f), Bits(0.5f), Bits(0.75f), Bits(1.0f)});
@@ -197,6 +229,20 @@ TEST(Ramp, UnpackFrom) {
          {{0.5f, 0.75f}}},
         {"extra bytes are ignored", trailing, true, {{0.25f, 0.5f}, {0.75f, 1.0f}}},
         {"values are taken as they are", Bytes({7, 9, 1, Bits(-3.0f), Bits(42.0f)}), true, {{-3.0f, 42.0f}}},
+        // A key whose position is not a number is read past and left out; a record of nothing
+        // else reads as a ramp without keys, like a count of 0. Such a key still needs its bytes.
+        {"position not a number, first",
+         Bytes({0, 1, 3, kQuietNaN, Bits(0.5f), Bits(0.25f), Bits(0.75f), Bits(0.75f), Bits(1.0f)}), true,
+         {{0.25f, 0.75f}, {0.75f, 1.0f}}},
+        {"position not a number, in the middle",
+         Bytes({0, 1, 3, Bits(0.25f), Bits(0.75f), kNegativeNaN, Bits(0.5f), Bits(0.75f), Bits(1.0f)}), true,
+         {{0.25f, 0.75f}, {0.75f, 1.0f}}},
+        {"position not a number, last",
+         Bytes({0, 1, 3, Bits(0.25f), Bits(0.75f), Bits(0.75f), Bits(1.0f), kSignallingNaN, Bits(0.5f)}), true,
+         {{0.25f, 0.75f}, {0.75f, 1.0f}}},
+        {"no position a number", Bytes({0, 1, 2, kQuietNaN, Bits(0.5f), kNegativeNaN, Bits(0.25f)}), true, {}},
+        {"position not a number, cut short", Bytes({0, 1, 2, Bits(0.25f), Bits(0.75f), kQuietNaN}), false,
+         {{0.25f, 0.75f}}},
     };
     for (const Row& row : rows) {
         OwnedRamp o;
