@@ -217,13 +217,13 @@ PF_Err DoClick(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], 
         WriteDragMemory(extra, memory);
     } else if (click.num_clicks == 2) {
         if (hit == keys.end()) {
-            if (std::isnan(p)) {
-                return PF_Err_NONE;  // a bar of no width, clicked at its place: no position to add
+            // A bar of no width, clicked at its place, has no position to add: nothing changes.
+            if (!std::isnan(p)) {
+                Gradient::Key key;
+                key.color = gradient->GetValueAt(p, &key.type);
+                keys.insert({p, key});
+                changed = true;
             }
-            Gradient::Key key;
-            key.color = gradient->GetValueAt(p, &key.type);
-            keys.insert({p, key});
-            changed = true;
         } else {
             err = PickStopColor(in_data, out_data, &hit->second, &changed);
         }

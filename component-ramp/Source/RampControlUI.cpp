@@ -183,7 +183,9 @@ PF_Err DoClick(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerD
     if (click.num_clicks == 2) {
         if (hit == keys.end()) {
             if (std::isnan(px)) {
-                return PF_Err_NONE;  // a plot of no width, clicked at its place: no position to add
+                // A plot of no width, clicked at its place, has no position to add: nothing changes.
+                extra->evt_out_flags = PF_EO_HANDLED_EVENT;
+                return PF_Err_NONE;
             }
             keys[px] = 1.0f - py;
         } else {

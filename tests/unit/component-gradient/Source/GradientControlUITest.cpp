@@ -190,7 +190,7 @@ TEST_F(GradientControlTest, DoubleClickOnABarOfNoWidthAddsNothing) {
     const std::string before = Gradient();
     const PF_Handle value = Value(kGradientControl);
     EXPECT_EQ(Click(6, 2), PF_Err_NONE);
-    EXPECT_FALSE(Handled());
+    EXPECT_TRUE(Handled());  // the double click is the control's, though it changes nothing
     EXPECT_EQ(Value(kGradientControl), value);
     EXPECT_EQ(Gradient(), before);
 }

@@ -207,7 +207,7 @@ TEST_F(RampControlTest, DoubleClickOnAPlotOfNoWidthAddsNothing) {
     const std::string before = Ramp();
     const PF_Handle value = Value(kRampControl);
     EXPECT_EQ(Click(6, 70, 2), PF_Err_NONE);
-    EXPECT_FALSE(Handled());
+    EXPECT_TRUE(Handled());  // the double click is the control's, though it changes nothing
     EXPECT_EQ(Value(kRampControl), value);
     EXPECT_EQ(Ramp(), before);
 }
