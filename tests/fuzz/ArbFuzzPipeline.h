@@ -3,6 +3,7 @@
 // input. Any broken promise aborts, so libFuzzer reports it as a crash.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AEGP_SuiteHandler.h"
 #include "AE_Effect.h"
 #include "ArbHarness.h"
 #include "lumispan_host/Host.h"
@@ -28,6 +30,17 @@ inline void Check(bool ok, const char* what) {
 }
 
 inline void Dispose(ArbHarness& arb, PF_Handle h) { Check(arb.Dispose(h) == PF_Err_NONE, "DISPOSE failed"); }
+
+// No value holds a stop or key whose position is not a number: it has no place in their order.
+// ValuePtr is the value's handle lock (GradientPtr, RampPtr).
+template <typename ValuePtr>
+void CheckPositions(ArbHarness& arb, PF_Handle h) {
+    AEGP_SuiteHandler suites(arb.in.pica_basicP);
+    ValuePtr value(suites, h);
+    for (const auto& key : value->Keys()) {
+        Check(!std::isnan(key.first), "a position is not a number");
+    }
+}
 
 // Runs FLAT_SIZE, FLATTEN, UNFLATTEN, PRINT_SIZE, PRINT, SCAN, COMPARE, INTERP and COPY on a value
 // the host owns, then disposes it and everything made from it; `checkValue`, when given, looks at

@@ -1,24 +1,10 @@
 // UNFLATTEN of the colour gradient from any bytes, as a damaged or hostile project file hands
 // them over, then every other callback on what it made.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
 #include "ArbFuzzPipeline.h"
 #include "GradientControlArb.h"
-
-namespace {
-
-// No value holds a stop whose position is not a number: it has no place in the order of the stops.
-void CheckPositions(ArbHarness& arb, PF_Handle h) {
-    AEGP_SuiteHandler suites(arb.in.pica_basicP);
-    GradientPtr gradient(suites, h);
-    for (const auto& stop : gradient->Keys()) {
-        fuzz::Check(!std::isnan(stop.first), "a stop's position is not a number");
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static lumispan::host::Host host;
@@ -35,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             gradient->GetValueAt(static_cast<float>(i) / 16.0f, &type);
         }
     }
-    fuzz::Exercise(arb, value, fuzz::FractionOf(data, size), [&arb](PF_Handle h) { CheckPositions(arb, h); });
+    fuzz::Exercise(arb, value, fuzz::FractionOf(data, size),
+                   [&arb](PF_Handle h) { fuzz::CheckPositions<GradientPtr>(arb, h); });
     fuzz::CheckBalanced(host);
     return 0;
 }

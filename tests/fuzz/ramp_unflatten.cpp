@@ -1,25 +1,11 @@
 // UNFLATTEN of the opacity ramp from any bytes, as a damaged or hostile project file hands them
 // over, then the value's own evaluation and distribution and every other callback on it.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "ArbFuzzPipeline.h"
 #include "RampControlArb.h"
-
-namespace {
-
-// No value holds a key whose position is not a number: it has no place in the order of the keys.
-void CheckPositions(ArbHarness& arb, PF_Handle h) {
-    AEGP_SuiteHandler suites(arb.in.pica_basicP);
-    RampPtr ramp(suites, h);
-    for (const auto& key : ramp->Keys()) {
-        fuzz::Check(!std::isnan(key.first), "a key's position is not a number");
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static lumispan::host::Host host;
@@ -43,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         ramp->RandomDistribute(fractions);
     }
-    fuzz::Exercise(arb, value, fuzz::FractionOf(data, size), [&arb](PF_Handle h) { CheckPositions(arb, h); });
+    fuzz::Exercise(arb, value, fuzz::FractionOf(data, size),
+                   [&arb](PF_Handle h) { fuzz::CheckPositions<RampPtr>(arb, h); });
     fuzz::CheckBalanced(host);
     return 0;
 }
