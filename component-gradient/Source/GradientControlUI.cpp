@@ -369,20 +369,9 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
     PF_Err err = drawbot.Acquire();
     const DRAWBOT_Suites& db = drawbot.Suites();
 
-    DRAWBOT_DrawRef drawRef = nullptr;
-    if (!err) {
-        PF_EffectCustomUISuite1* customUISuiteP = nullptr;
-        err = AEFX_AcquireSuite(in_data, out_data, kPFEffectCustomUISuite, kPFEffectCustomUISuiteVersion1, nullptr,
-                                reinterpret_cast<void**>(&customUISuiteP));
-        if (customUISuiteP != nullptr) {
-            Step(err, [&] { return customUISuiteP->PF_GetDrawingReference(extra->contextH, &drawRef); });
-            AEFX_ReleaseSuite(in_data, out_data, kPFEffectCustomUISuite, kPFEffectCustomUISuiteVersion1, nullptr);
-        }
-    }
     DRAWBOT_SupplierRef supplier = nullptr;
     DRAWBOT_SurfaceRef surface = nullptr;
-    Step(err, [&] { return db.drawbot_suiteP->GetSupplier(drawRef, &supplier); });
-    Step(err, [&] { return db.drawbot_suiteP->GetSurface(drawRef, &surface); });
+    GetDrawingTargets(in_data, out_data, extra, db, err, &supplier, &surface);
     DRAWBOT_ColorRGBA background{}, outline{};
     Step(err, [&] { return AcquireColors(in_data, out_data, &background, &outline); });
 
@@ -398,42 +387,10 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
         AEFX_DrawbotObjectScope<DRAWBOT_ImageRef> image(db.supplier_suiteP);
         AEFX_ScopedPixelHandle pixels(suites.HandleSuite1());
 
-        // The control's background.
-        Step(err, [&] { return db.supplier_suiteP->NewPath(supplier, backgroundPath.Out()); });
-        Step(err, [&] { return db.supplier_suiteP->NewBrush(supplier, &background, backgroundBrush.Out()); });
-        const DRAWBOT_RectF32 frameRect{frame.left + 0.5f, frame.top + 0.5f,
-                                        static_cast<float>(frame.right - frame.left),
-                                        static_cast<float>(frame.bottom - frame.top)};
-        Step(err, [&] { return db.path_suiteP->AddRect(backgroundPath.Get(), &frameRect); });
-        Step(err, [&] {
-            return db.surface_suiteP->FillPath(surface, backgroundBrush.Get(), backgroundPath.Get(),
-                                               kDRAWBOT_FillType_Winding);
-        });
-
-        // The bar, as an image of the gradient.
-        DRAWBOT_PixelLayout layout = kDRAWBOT_PixelLayout_32BGR;
-        err = ChoosePixelLayout(db.supplier_suiteP, supplier, err, &layout);
-        if (w > 0 && h > 0) {
-            if (!pixels.New(static_cast<A_u_longlong>(w) * static_cast<A_u_longlong>(h) * 4)) {
-                err = PF_Err_OUT_OF_MEMORY;
-            }
-            void* bufferP = nullptr;
-            if (!err) {
-                bufferP = pixels.Lock();
-                if (bufferP == nullptr) {
-                    err = PF_Err_OUT_OF_MEMORY;
-                }
-            }
-            if (bufferP != nullptr) {
-                FillBar(*gradient, static_cast<std::uint8_t*>(bufferP), w, h, layout);
-                Step(err, [&] {
-                    return db.supplier_suiteP->NewImageFromBuffer(supplier, w, h, w * 4, layout, bufferP, image.Out());
-                });
-            }
-            pixels.Unlock();
-            const DRAWBOT_PointF32 origin{static_cast<float>(bar.left), static_cast<float>(bar.top)};
-            Step(err, [&] { return db.surface_suiteP->DrawImage(surface, image.Get(), &origin, 1.0f); });
-        }
+        // The control's background, then the bar as an image of the gradient.
+        FillFrame(db, supplier, surface, frame, background, backgroundPath, backgroundBrush, err);
+        DrawPixelImage(db, supplier, surface, bar, pixels, image, err,
+                       [&](std::uint8_t* bytes, DRAWBOT_PixelLayout layout) { FillBar(*gradient, bytes, w, h, layout); });
 
         // The markers. Their holders are made even after an error (only the drawing is skipped),
         // as long as there is a supplier to make them with.

@@ -293,20 +293,9 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
     PF_Err err = drawbot.Acquire();
     const DRAWBOT_Suites& db = drawbot.Suites();
 
-    DRAWBOT_DrawRef drawRef = nullptr;
-    if (!err) {
-        PF_EffectCustomUISuite1* customUISuiteP = nullptr;
-        err = AEFX_AcquireSuite(in_data, out_data, kPFEffectCustomUISuite, kPFEffectCustomUISuiteVersion1, nullptr,
-                                reinterpret_cast<void**>(&customUISuiteP));
-        if (customUISuiteP != nullptr) {
-            Step(err, [&] { return customUISuiteP->PF_GetDrawingReference(extra->contextH, &drawRef); });
-            AEFX_ReleaseSuite(in_data, out_data, kPFEffectCustomUISuite, kPFEffectCustomUISuiteVersion1, nullptr);
-        }
-    }
     DRAWBOT_SupplierRef supplier = nullptr;
     DRAWBOT_SurfaceRef surface = nullptr;
-    Step(err, [&] { return db.drawbot_suiteP->GetSupplier(drawRef, &supplier); });
-    Step(err, [&] { return db.drawbot_suiteP->GetSurface(drawRef, &surface); });
+    GetDrawingTargets(in_data, out_data, extra, db, err, &supplier, &surface);
     Colors colors{};
     Step(err, [&] { return AcquireColors(in_data, out_data, colors); });
 
@@ -325,42 +314,11 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
         std::optional<DRAWBOT_PathP> framePath;
         std::optional<DRAWBOT_PenP> keyPen;
 
-        // The control's background.
-        Step(err, [&] { return db.supplier_suiteP->NewPath(supplier, backgroundPath.Out()); });
-        Step(err, [&] { return db.supplier_suiteP->NewBrush(supplier, &colors.background, backgroundBrush.Out()); });
-        const DRAWBOT_RectF32 frameRect{frame.left + 0.5f, frame.top + 0.5f,
-                                        static_cast<float>(frame.right - frame.left),
-                                        static_cast<float>(frame.bottom - frame.top)};
-        Step(err, [&] { return db.path_suiteP->AddRect(backgroundPath.Get(), &frameRect); });
-        Step(err, [&] {
-            return db.surface_suiteP->FillPath(surface, backgroundBrush.Get(), backgroundPath.Get(),
-                                               kDRAWBOT_FillType_Winding);
+        // The control's background, then the plot as an image of the curve.
+        FillFrame(db, supplier, surface, frame, colors.background, backgroundPath, backgroundBrush, err);
+        DrawPixelImage(db, supplier, surface, plot, pixels, image, err, [&](std::uint8_t* bytes, DRAWBOT_PixelLayout layout) {
+            FillPlot(*ramp, colors, layout, bytes, W, H);
         });
-
-        // The plot, as an image of the curve.
-        DRAWBOT_PixelLayout layout = kDRAWBOT_PixelLayout_32BGR;
-        err = ChoosePixelLayout(db.supplier_suiteP, supplier, err, &layout);
-        if (W > 0 && H > 0) {
-            if (!pixels.New(static_cast<A_u_longlong>(W) * static_cast<A_u_longlong>(H) * 4)) {
-                err = PF_Err_OUT_OF_MEMORY;
-            }
-            void* bufferP = nullptr;
-            if (!err) {
-                bufferP = pixels.Lock();
-                if (bufferP == nullptr) {
-                    err = PF_Err_OUT_OF_MEMORY;
-                }
-            }
-            if (bufferP != nullptr) {
-                FillPlot(*ramp, colors, layout, static_cast<std::uint8_t*>(bufferP), W, H);
-                Step(err, [&] {
-                    return db.supplier_suiteP->NewImageFromBuffer(supplier, W, H, W * 4, layout, bufferP, image.Out());
-                });
-            }
-            pixels.Unlock();
-            const DRAWBOT_PointF32 origin{static_cast<float>(plot.left), static_cast<float>(plot.top)};
-            Step(err, [&] { return db.surface_suiteP->DrawImage(surface, image.Get(), &origin, 1.0f); });
-        }
 
         // The plot's frame.
         if (!err) {
