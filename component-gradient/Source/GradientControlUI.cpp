@@ -389,8 +389,9 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
 
         // The control's background, then the bar as an image of the gradient.
         FillFrame(db, supplier, surface, frame, background, backgroundPath, backgroundBrush, err);
-        DrawPixelImage(db, supplier, surface, bar, pixels, image, err,
-                       [&](std::uint8_t* bytes, DRAWBOT_PixelLayout layout) { FillBar(*gradient, bytes, w, h, layout); });
+        DrawPixelImage(
+            db, supplier, surface, bar, pixels, image, err,
+            [&](std::uint8_t* bytes, DRAWBOT_PixelLayout layout) { FillBar(*gradient, bytes, w, h, layout); });
 
         // The markers. Their holders are made even after an error (only the drawing is skipped),
         // as long as there is a supplier to make them with.

@@ -316,9 +316,9 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
 
         // The control's background, then the plot as an image of the curve.
         FillFrame(db, supplier, surface, frame, colors.background, backgroundPath, backgroundBrush, err);
-        DrawPixelImage(db, supplier, surface, plot, pixels, image, err, [&](std::uint8_t* bytes, DRAWBOT_PixelLayout layout) {
-            FillPlot(*ramp, colors, layout, bytes, W, H);
-        });
+        DrawPixelImage(
+            db, supplier, surface, plot, pixels, image, err,
+            [&](std::uint8_t* bytes, DRAWBOT_PixelLayout layout) { FillPlot(*ramp, colors, layout, bytes, W, H); });
 
         // The plot's frame.
         if (!err) {
