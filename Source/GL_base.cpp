@@ -327,12 +327,13 @@ void InitializeOpenGLBindings() {
     glbinding::Binding::useCurrentContext();
 #endif
 #ifndef _WIN32
-    // The call-back mask and the after-call callback belong to the whole process, and other threads
-    // call through them while this one starts its context: they are installed by the first start-up
-    // only.
+    // The call-back mask is part of glbinding's state for the current context: on macOS every
+    // context has its own, so every start-up sets it. The after-call callback is one for the whole
+    // process, and other threads call through it while this one starts its context: the first
+    // start-up installs it.
+    glbinding::setCallbackMaskExcept(glbinding::CallbackMask::After, {"glGetError"});
     static std::once_flag S_errorPrinterInstalled;
     std::call_once(S_errorPrinterInstalled, [] {
-        glbinding::setCallbackMaskExcept(glbinding::CallbackMask::After, {"glGetError"});
         glbinding::setAfterCallback([](const glbinding::FunctionCall&) {
             const GLenum error = glGetError();
             if (error != GL_NO_ERROR) {
