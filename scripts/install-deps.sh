@@ -33,9 +33,12 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
   exit 1
 fi
 
+# dpkg-query prints one status for each architecture that dpkg knows the name for (a library
+# installed for amd64 may be known for i386 too, installed or not): installed when any one is.
 missing=()
 for package in "${packages[@]}"; do
-  if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]; then
+  status="$(dpkg-query -W -f='${db:Status-Status}\n' "$package" 2>/dev/null || true)"
+  if ! grep -qx installed <<<"$status"; then
     missing+=("$package")
   fi
 done
