@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 
 export MESA_SHADER_CACHE_DISABLE=true
 # Mesa's llvmpipe and libobjc are not instrumented: their own threads' accesses are not reported.
-export TSAN_OPTIONS="ignore_noninstrumented_modules=1:second_deadlock_stack=1:halt_on_error=1:suppressions=$PWD/tests/support/tsan.supp"
+# The suppressions' path is quoted for the option parser: the clone's path may hold blanks.
+export TSAN_OPTIONS="ignore_noninstrumented_modules=1:second_deadlock_stack=1:halt_on_error=1:suppressions='$PWD/tests/support/tsan.supp'"
 
 cmake --preset tsan
 cmake --build --preset tsan -j4 --target render_concurrency render_frames Lumispan
