@@ -207,7 +207,7 @@ PF_Err DoClick(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], 
         }
         click.send_drag = true;
         const Gradient::Key& key = hit->second;
-        const DragMemory memory{static_cast<std::int64_t>(bar.left) + TruncToInt32(p * w) - px,
+        const DragMemory memory{static_cast<std::int64_t>(bar.left) + AEFX_ControlTruncToInt32(p * w) - px,
                                 rank,
                                 key.type,
                                 key.color.r,
@@ -297,20 +297,20 @@ void AddRightHalf(const DRAWBOT_PathSuite1* pathSuite, DRAWBOT_PathRef path, std
     const float h = kMarkerHeight;
     switch (type) {
         case Gradient::kLinear:
-            Step(err, [&] { return pathSuite->LineTo(path, x + hw, y + h / 2); });
-            Step(err, [&] { return pathSuite->LineTo(path, x, y + h); });
+            AEFX_ControlStep(err, [&] { return pathSuite->LineTo(path, x + hw, y + h / 2); });
+            AEFX_ControlStep(err, [&] { return pathSuite->LineTo(path, x, y + h); });
             break;
         case Gradient::kSin: {
             const DRAWBOT_PointF32 a1{x + hw / 2, y}, a2{x + hw, y + h / 4}, a3{x + hw, y + h / 2};
             const DRAWBOT_PointF32 b1{x + hw, y + h * 3 / 4}, b2{x + hw / 2, y + h}, b3{x, y + h};
-            Step(err, [&] { return pathSuite->BezierTo(path, &a1, &a2, &a3); });
-            Step(err, [&] { return pathSuite->BezierTo(path, &b1, &b2, &b3); });
+            AEFX_ControlStep(err, [&] { return pathSuite->BezierTo(path, &a1, &a2, &a3); });
+            AEFX_ControlStep(err, [&] { return pathSuite->BezierTo(path, &b1, &b2, &b3); });
             break;
         }
         case Gradient::kEdge:
-            Step(err, [&] { return pathSuite->LineTo(path, x + hw, y); });
-            Step(err, [&] { return pathSuite->LineTo(path, x + hw, y + h); });
-            Step(err, [&] { return pathSuite->LineTo(path, x, y + h); });
+            AEFX_ControlStep(err, [&] { return pathSuite->LineTo(path, x + hw, y); });
+            AEFX_ControlStep(err, [&] { return pathSuite->LineTo(path, x + hw, y + h); });
+            AEFX_ControlStep(err, [&] { return pathSuite->LineTo(path, x, y + h); });
             break;
         default:
             break;
@@ -324,18 +324,18 @@ void AddLeftHalf(const DRAWBOT_PathSuite1* pathSuite, DRAWBOT_PathRef path, std:
     const float h = kMarkerHeight;
     switch (type) {
         case Gradient::kLinear:
-            Step(err, [&] { return pathSuite->LineTo(path, x - hw, y + h / 2); });
+            AEFX_ControlStep(err, [&] { return pathSuite->LineTo(path, x - hw, y + h / 2); });
             break;
         case Gradient::kSin: {
             const DRAWBOT_PointF32 a1{x - hw / 2, y + h}, a2{x - hw, y + h * 3 / 4}, a3{x - hw, y + h / 2};
             const DRAWBOT_PointF32 b1{x - hw, y + h / 4}, b2{x - hw / 2, y}, b3{x, y};
-            Step(err, [&] { return pathSuite->BezierTo(path, &a1, &a2, &a3); });
-            Step(err, [&] { return pathSuite->BezierTo(path, &b1, &b2, &b3); });
+            AEFX_ControlStep(err, [&] { return pathSuite->BezierTo(path, &a1, &a2, &a3); });
+            AEFX_ControlStep(err, [&] { return pathSuite->BezierTo(path, &b1, &b2, &b3); });
             break;
         }
         case Gradient::kEdge:
-            Step(err, [&] { return pathSuite->LineTo(path, x - hw, y + h); });
-            Step(err, [&] { return pathSuite->LineTo(path, x - hw, y); });
+            AEFX_ControlStep(err, [&] { return pathSuite->LineTo(path, x - hw, y + h); });
+            AEFX_ControlStep(err, [&] { return pathSuite->LineTo(path, x - hw, y); });
             break;
         default:
             break;
@@ -371,9 +371,9 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
 
     DRAWBOT_SupplierRef supplier = nullptr;
     DRAWBOT_SurfaceRef surface = nullptr;
-    GetDrawingTargets(in_data, out_data, extra, db, err, &supplier, &surface);
+    AEFX_ControlGetDrawingTargets(in_data, out_data, extra, db, err, &supplier, &surface);
     DRAWBOT_ColorRGBA background{}, outline{};
-    Step(err, [&] { return AcquireColors(in_data, out_data, &background, &outline); });
+    AEFX_ControlStep(err, [&] { return AcquireColors(in_data, out_data, &background, &outline); });
 
     if (extra->effect_win.area == PF_EA_CONTROL) {
         const PF_Rect& frame = extra->effect_win.current_frame;
@@ -388,8 +388,8 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
         AEFX_ScopedPixelHandle pixels(suites.HandleSuite1());
 
         // The control's background, then the bar as an image of the gradient.
-        FillFrame(db, supplier, surface, frame, background, backgroundPath, backgroundBrush, err);
-        DrawPixelImage(
+        AEFX_ControlFillFrame(db, supplier, surface, frame, background, backgroundPath, backgroundBrush, err);
+        AEFX_ControlDrawPixelImage(
             db, supplier, surface, bar, pixels, image, err,
             [&](std::uint8_t* bytes, DRAWBOT_PixelLayout layout) { FillBar(*gradient, bytes, w, h, layout); });
 
@@ -403,14 +403,15 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
             for (const auto& [position, key] : gradient->Keys()) {
                 const float x = static_cast<float>(bar.left) + std::roundf(position * static_cast<float>(w)) + 0.5f;
                 DRAWBOT_PathP path(db.supplier_suiteP, supplier);
-                Step(err, [&] { return db.path_suiteP->MoveTo(path, x, y); });
+                AEFX_ControlStep(err, [&] { return db.path_suiteP->MoveTo(path, x, y); });
                 AddRightHalf(db.path_suiteP, path, key.type, x, y, err);
                 AddLeftHalf(db.path_suiteP, path, previousType, x, y, err);
-                Step(err, [&] { return db.path_suiteP->Close(path); });
+                AEFX_ControlStep(err, [&] { return db.path_suiteP->Close(path); });
                 const DRAWBOT_ColorRGBA fill{key.color.r, key.color.g, key.color.b, 1.0f};
                 DRAWBOT_BrushP brush(db.supplier_suiteP, supplier, &fill);
-                Step(err, [&] { return db.surface_suiteP->FillPath(surface, brush, path, kDRAWBOT_FillType_EvenOdd); });
-                Step(err, [&] { return db.surface_suiteP->StrokePath(surface, *pen, path); });
+                AEFX_ControlStep(
+                    err, [&] { return db.surface_suiteP->FillPath(surface, brush, path, kDRAWBOT_FillType_EvenOdd); });
+                AEFX_ControlStep(err, [&] { return db.surface_suiteP->StrokePath(surface, *pen, path); });
                 previousType = key.type;
             }
         }

@@ -200,9 +200,10 @@ PF_Err DoClick(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerD
     }
     click.send_drag = true;
     PickOffsets* offsets = PickOffsets::Get(extra);
-    offsets->dx = static_cast<std::int32_t>(plot.left + static_cast<std::int64_t>(TruncToInt32(hit->first * W)) - h);
-    offsets->dy =
-        static_cast<std::int32_t>(plot.top + static_cast<std::int64_t>(TruncToInt32((1.0f - hit->second) * H)) - v);
+    offsets->dx =
+        static_cast<std::int32_t>(plot.left + static_cast<std::int64_t>(AEFX_ControlTruncToInt32(hit->first * W)) - h);
+    offsets->dy = static_cast<std::int32_t>(
+        plot.top + static_cast<std::int64_t>(AEFX_ControlTruncToInt32((1.0f - hit->second) * H)) - v);
     KeyProperties::Get(extra)->index = rank;
     extra->evt_out_flags = PF_EO_HANDLED_EVENT;
     return PF_Err_NONE;
@@ -251,7 +252,9 @@ PF_Err DoDrag(PF_InData* in_data, PF_OutData*, PF_ParamDef* params[], PF_LayerDe
 
 // One opaque pixel of a colour in the surface's layout (2: bytes 255, R, G, B; 3: B, G, R, 255).
 void MakePixel(const DRAWBOT_ColorRGBA& color, DRAWBOT_PixelLayout layout, std::uint8_t pixel[4]) {
-    const auto byte = [](float component) { return static_cast<std::uint8_t>(TruncToInt32(component * 255.0f)); };
+    const auto byte = [](float component) {
+        return static_cast<std::uint8_t>(AEFX_ControlTruncToInt32(component * 255.0f));
+    };
     const std::uint8_t r = byte(color.red), g = byte(color.green), b = byte(color.blue);
     if (layout == kDRAWBOT_PixelLayout_32RGB) {
         pixel[0] = 255, pixel[1] = r, pixel[2] = g, pixel[3] = b;
@@ -271,7 +274,7 @@ void FillPlot(const Ramp& ramp, const Colors& colors, DRAWBOT_PixelLayout layout
     const std::size_t rowBytes = static_cast<std::size_t>(W) * 4;
     for (A_long i = 0; i < W; ++i) {
         const float o = ramp.GetValueAt(static_cast<float>(i) / static_cast<float>(W));
-        A_long r = TruncToInt32((1.0f - o) * static_cast<float>(H));
+        A_long r = AEFX_ControlTruncToInt32((1.0f - o) * static_cast<float>(H));
         if (r >= H) {
             r = H - 1;
         }
@@ -295,9 +298,9 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
 
     DRAWBOT_SupplierRef supplier = nullptr;
     DRAWBOT_SurfaceRef surface = nullptr;
-    GetDrawingTargets(in_data, out_data, extra, db, err, &supplier, &surface);
+    AEFX_ControlGetDrawingTargets(in_data, out_data, extra, db, err, &supplier, &surface);
     Colors colors{};
-    Step(err, [&] { return AcquireColors(in_data, out_data, colors); });
+    AEFX_ControlStep(err, [&] { return AcquireColors(in_data, out_data, colors); });
 
     if (extra->effect_win.area == PF_EA_CONTROL) {
         const PF_Rect& frame = extra->effect_win.current_frame;
@@ -315,8 +318,8 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
         std::optional<DRAWBOT_PenP> keyPen;
 
         // The control's background, then the plot as an image of the curve.
-        FillFrame(db, supplier, surface, frame, colors.background, backgroundPath, backgroundBrush, err);
-        DrawPixelImage(
+        AEFX_ControlFillFrame(db, supplier, surface, frame, colors.background, backgroundPath, backgroundBrush, err);
+        AEFX_ControlDrawPixelImage(
             db, supplier, surface, plot, pixels, image, err,
             [&](std::uint8_t* bytes, DRAWBOT_PixelLayout layout) { FillPlot(*ramp, colors, layout, bytes, W, H); });
 
@@ -326,8 +329,8 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
             framePath.emplace(db.supplier_suiteP, supplier);
             const DRAWBOT_RectF32 rect{plot.left - 1.0f, plot.top - 1.0f, static_cast<float>(W + 2),
                                        static_cast<float>(H + 2)};
-            Step(err, [&] { return db.path_suiteP->AddRect(*framePath, &rect); });
-            Step(err, [&] { return db.surface_suiteP->StrokePath(surface, *framePen, *framePath); });
+            AEFX_ControlStep(err, [&] { return db.path_suiteP->AddRect(*framePath, &rect); });
+            AEFX_ControlStep(err, [&] { return db.surface_suiteP->StrokePath(surface, *framePen, *framePath); });
         }
 
         // A square on every key, centred on the half-pixel of its plotted point.
@@ -341,8 +344,8 @@ PF_Err DrawEvent(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[]
                 const float y = plot.top + std::roundf((1.0f - opacity) * static_cast<float>(H)) + 0.5f;
                 DRAWBOT_PathP path(db.supplier_suiteP, supplier);
                 const DRAWBOT_RectF32 square{x - kKeyHalfSize, y - kKeyHalfSize, 2 * kKeyHalfSize, 2 * kKeyHalfSize};
-                Step(err, [&] { return db.path_suiteP->AddRect(path, &square); });
-                Step(err, [&] { return db.surface_suiteP->StrokePath(surface, *keyPen, path); });
+                AEFX_ControlStep(err, [&] { return db.path_suiteP->AddRect(path, &square); });
+                AEFX_ControlStep(err, [&] { return db.surface_suiteP->StrokePath(surface, *keyPen, path); });
             }
         }
 

@@ -12,7 +12,7 @@ namespace {
 
 using lumispan::host::DrawbotHost;
 
-TEST(TruncToInt32Test, TowardZeroSaturatingWithNaNAsZero) {
+TEST(ControlTruncToInt32Test, TowardZeroSaturatingWithNaNAsZero) {
     struct Case {
         float value;
         std::int32_t expected;
@@ -36,7 +36,7 @@ TEST(TruncToInt32Test, TowardZeroSaturatingWithNaNAsZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(TruncToInt32(c.value), c.expected);
+        EXPECT_EQ(AEFX_ControlTruncToInt32(c.value), c.expected);
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(PixelLayoutTest, PreferredAndSupportedOrFour) {
         }
         host.Drawbot().ClearCalls();
         DRAWBOT_PixelLayout layout = -1;
-        EXPECT_EQ(ChoosePixelLayout(suite, supplier, c.pending, &layout), c.err);
+        EXPECT_EQ(AEFX_ControlChoosePixelLayout(suite, supplier, c.pending, &layout), c.err);
         EXPECT_EQ(layout, c.layout);
         EXPECT_EQ(host.Drawbot().Calls(), c.queries);
     }
