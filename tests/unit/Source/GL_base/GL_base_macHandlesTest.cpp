@@ -43,8 +43,10 @@ std::vector<std::string> WrongMasks() {
 // One test only: a context made after another one was released may get the same handle, and
 // glbinding would then hand it the earlier context's state.
 TEST_F(GLTest, EveryContextStartedCarriesTheErrorPrinter) {
-    const glbinding::ContextHandle root = (mRoot->SetPluginContext(), glbinding::getCurrentContext());
-    const glbinding::ContextHandle render = (mRenderData->SetPluginContext(), glbinding::getCurrentContext());
+    mRoot->SetPluginContext();
+    const glbinding::ContextHandle root = glbinding::getCurrentContext();
+    mRenderData->SetPluginContext();
+    const glbinding::ContextHandle render = glbinding::getCurrentContext();
     ASSERT_NE(root, render) << "glbinding must tell the two contexts apart";
 
     const struct {
