@@ -16,9 +16,7 @@
 #include "GLTestSupport.h"
 
 // Visible, so that the program's definition is the one glbinding calls.
-extern "C" __attribute__((visibility("default"))) void* glXGetCurrentContext() {
-    return CGLGetCurrentContext();
-}
+extern "C" __attribute__((visibility("default"))) void* glXGetCurrentContext() { return CGLGetCurrentContext(); }
 
 using namespace gl;
 using namespace AESDK_OpenGL;
